@@ -1,0 +1,275 @@
+#include "NullableCompare.h"
+#include "calc/Compensation.h"
+
+#include <QtTest>
+
+using namespace korvan;
+
+Q_DECLARE_METATYPE(korvan::CompensatedInput)
+
+namespace {
+
+const TariffInput exampleTariff{0.715, 0.02, 21, 260};
+const VariantInput exampleVariant{0.005, 0.12, 10000.0, std::nullopt};
+
+// The project of the uncompensated example as its totals are stored.
+StoredProjectTotals exampleProject()
+{
+    StoredProjectTotals p;
+    p.Wa = 1600;
+    p.Wq = 1120;
+    p.Ws = 1957.45;
+    p.PayWa = 1144;
+    p.PayWq = 22.4;
+    p.PayWs = 1166.4;
+    p.Wa_m = 33600;
+    p.Wq_m = 23520;
+    p.Ws_m = 41106.45;
+    p.PayWa_m = 24024;
+    p.PayWq_m = 470.4;
+    p.PayWs_m = 24494.4;
+    p.Wa_g = 416000;
+    p.Wq_g = 291200;
+    p.Ws_g = 508937;
+    p.PayWa_g = 297440;
+    p.PayWq_g = 5824;
+    p.PayWs_g = 303264;
+    return p;
+}
+
+// The two compensated periods of the example (50 and 25 kVAr switched on) as stored.
+const std::vector<StoredCompensatedPeriod> examplePeriods{
+    {0.25, 768.05, 240, 804.67, 549.16, 4.8, 553.96},
+    {0.12, 775.42, 80, 779.54, 554.43, 1.6, 556.03},
+};
+
+StoredCompensatedPeriod stored(const CompensatedValues &v)
+{
+    return {v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk};
+}
+
+} // namespace
+
+class TestCompensation : public QObject {
+    Q_OBJECT
+private slots:
+    void period_data()
+    {
+        QTest::addColumn<CompensatedInput>("in");
+        QTest::addColumn<double>("Q1");
+        QTest::addColumn<double>("S");
+        QTest::addColumn<double>("I");
+        QTest::addColumn<QVariant>("Cosf");
+        QTest::addColumn<QVariant>("Tgf");
+        QTest::addColumn<double>("Wakp");
+        QTest::addColumn<double>("Wak");
+        QTest::addColumn<double>("Wqk");
+        QTest::addColumn<double>("Wsk");
+        QTest::addColumn<double>("PayWak");
+        QTest::addColumn<double>("PayWqk");
+        QTest::addColumn<double>("PayWsk");
+        const QVariant null;
+        QTest::newRow("0-8 h, 50 kVAr on")
+            << CompensatedInput{0, 8, 100, 80, 50} << 30.0 << 104.4 << 158.62 << QVariant(0.958)
+            << QVariant(0.3) << 0.25 << 768.05 << 240.0 << 804.67 << 549.16 << 4.8 << 553.96;
+        // Pp * Qku = 0.125, a tie that goes to the even 0.12.
+        QTest::newRow("8-24 h, 25 kVAr on")
+            << CompensatedInput{8, 24, 50, 30, 25} << 5.0 << 50.25 << 76.35 << QVariant(0.995)
+            << QVariant(0.1) << 0.12 << 775.42 << 80.0 << 779.54 << 554.43 << 1.6 << 556.03;
+        // Nothing on: the current stays I0 and Wak is Wa0 + 0.
+        QTest::newRow("Qku 0") << CompensatedInput{0, 8, 100, 80, 0} << 80.0 << 128.06 << 194.57
+                               << QVariant(0.781) << QVariant(0.8) << 0.0 << 800.0 << 640.0 << 1024.5 << 572.0
+                               << 12.8 << 584.8;
+        QTest::newRow("Qku above Q") << CompensatedInput{8, 24, 50, 30, 50} << -20.0 << 53.85 << 81.82
+                                     << QVariant(0.929) << QVariant(-0.4) << 0.25 << 786.14 << -320.0
+                                     << 848.77 << 562.09 << -6.4 << 555.69;
+        QTest::newRow("no load") << CompensatedInput{0, 24, 0, 0, 0} << 0.0 << 0.0 << 0.0 << null << null
+                                 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        // I0 = 0: no cable-loss term, only the module losses.
+        QTest::newRow("no load, 10 kVAr on")
+            << CompensatedInput{0, 24, 0, 0, 10} << -10.0 << 10.0 << 15.19 << QVariant(0.0) << null << 0.05
+            << 0.05 << -240.0 << 240.0 << 0.04 << -4.8 << -4.76;
+    }
+    void period()
+    {
+        QFETCH(CompensatedInput, in);
+        QFETCH(QVariant, Cosf);
+        QFETCH(QVariant, Tgf);
+        const CompensatedValues v = computeCompensatedPeriod(in, exampleVariant, exampleTariff);
+        QTEST(v.Q1, "Q1");
+        QTEST(v.S, "S");
+        QTEST(v.I, "I");
+        KORVAN_COMPARE_NULLABLE(v.Cosf, Cosf);
+        KORVAN_COMPARE_NULLABLE(v.Tgf, Tgf);
+        QTEST(v.Wakp, "Wakp");
+        QTEST(v.Wak, "Wak");
+        QTEST(v.Wqk, "Wqk");
+        QTEST(v.Wsk, "Wsk");
+        QTEST(v.PayWak, "PayWak");
+        QTEST(v.PayWqk, "PayWqk");
+        QTEST(v.PayWsk, "PayWsk");
+    }
+
+    // The uncompensated period behind Wak, as the calculation texts show it.
+    void uncompensatedPeriodBehindWak()
+    {
+        const CompensatedValues v =
+            computeCompensatedPeriod({0, 2, 100, 60, 0}, exampleVariant, exampleTariff);
+        QCOMPARE(v.Wa0, 200.0);
+        QCOMPARE(v.S0, 116.62);
+        QCOMPARE(v.I0, 177.19);
+    }
+
+    void variantTotals()
+    {
+        const auto v = computeVariantTotals(examplePeriods, exampleProject(), exampleTariff, exampleVariant);
+        QVERIFY(v);
+        KORVAN_COMPARE_NULLABLE(v->Cosf_i, 0.974);
+        KORVAN_COMPARE_NULLABLE(v->Tgf_i, 0.207);
+        QCOMPARE(v->Wakp, 0.37);
+        QCOMPARE(v->Wak, 1543.47);
+        QCOMPARE(v->Wqk, 320.0);
+        QCOMPARE(v->Wsk, 1584.21);
+        KORVAN_COMPARE_NULLABLE(v->DWak, 56.53);
+        KORVAN_COMPARE_NULLABLE(v->DWqk, 800.0);
+        KORVAN_COMPARE_NULLABLE(v->DWsk, 373.24);
+        QCOMPARE(v->PayWak, 1103.59);
+        QCOMPARE(v->PayWqk, 6.4);
+        QCOMPARE(v->PayWsk, 1109.99);
+        KORVAN_COMPARE_NULLABLE(v->DPayWak, 40.41);
+        KORVAN_COMPARE_NULLABLE(v->DPayWqk, 16.0);
+        KORVAN_COMPARE_NULLABLE(v->DPayWsk, 56.41);
+        QCOMPARE(v->Wp_m, 32412.87);
+        QCOMPARE(v->Wq_m, 6720.0);
+        QCOMPARE(v->Ws_m, 33268.41);
+        KORVAN_COMPARE_NULLABLE(v->DWp_m, 1187.13);
+        KORVAN_COMPARE_NULLABLE(v->DWq_m, 16800.0);
+        KORVAN_COMPARE_NULLABLE(v->DWs_m, 7838.04);
+        QCOMPARE(v->PayWp_m, 23175.39);
+        QCOMPARE(v->PayWq_m, 134.4);
+        QCOMPARE(v->PayWs_m, 23309.79);
+        KORVAN_COMPARE_NULLABLE(v->DPayWp_m, 848.61);
+        KORVAN_COMPARE_NULLABLE(v->DPayWq_m, 336.0);
+        KORVAN_COMPARE_NULLABLE(v->DPayWs_m, 1184.61);
+        QCOMPARE(v->Wp_g, 401302.2);
+        QCOMPARE(v->Wq_g, 83200.0);
+        QCOMPARE(v->Ws_g, 411894.6);
+        KORVAN_COMPARE_NULLABLE(v->DWp_g, 14697.8);
+        KORVAN_COMPARE_NULLABLE(v->DWq_g, 208000.0);
+        KORVAN_COMPARE_NULLABLE(v->DWs_g, 97042.4);
+        QCOMPARE(v->PayWp_g, 286933.4);
+        QCOMPARE(v->PayWq_g, 1664.0);
+        QCOMPARE(v->PayWs_g, 288597.4);
+        KORVAN_COMPARE_NULLABLE(v->DPayWp_g, 10506.6);
+        KORVAN_COMPARE_NULLABLE(v->DPayWq_g, 4160.0);
+        KORVAN_COMPARE_NULLABLE(v->DPayWs_g, 14666.6);
+        KORVAN_COMPARE_NULLABLE(v->Srok, 0.68);
+    }
+
+    // From the load graph to the payback, each step reading what the one before it stored.
+    void fromGraphToPayback()
+    {
+        const PeriodInput graph[] = {{0, 8, 100, 80}, {8, 24, 50, 30}};
+        const double switchedOn[] = {50, 25};
+        std::vector<StoredPeriod> periods;
+        std::vector<StoredCompensatedPeriod> compensated;
+        for (int i = 0; i < 2; ++i) {
+            const PeriodInput &p = graph[i];
+            const PeriodValues v = computePeriod(p, exampleTariff);
+            periods.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
+            compensated.push_back(stored(computeCompensatedPeriod({p.T1, p.T2, p.P, p.Q, switchedOn[i]},
+                                                                  exampleVariant, exampleTariff)));
+        }
+        const auto project = computeProjectTotals(periods, exampleTariff);
+        QVERIFY(project);
+        const auto v =
+            computeVariantTotals(compensated, storedTotals(*project), exampleTariff, exampleVariant);
+        QVERIFY(v);
+        KORVAN_COMPARE_NULLABLE(v->DPayWs_g, 14666.6);
+        KORVAN_COMPARE_NULLABLE(v->Srok, 0.68);
+    }
+
+    void noPeriodLeavesTotalsAlone()
+    {
+        QVERIFY(!computeVariantTotals({}, exampleProject(), exampleTariff, exampleVariant));
+    }
+
+    void payback_data()
+    {
+        QTest::addColumn<QVariant>("Cena");
+        QTest::addColumn<QVariant>("storedSrok");
+        QTest::addColumn<QVariant>("projectPayWs_g");
+        QTest::addColumn<QVariant>("Srok");
+        const QVariant null;
+        QTest::newRow("price and saving")
+            << QVariant(10000.0) << QVariant(3.0) << QVariant(303264.0) << QVariant(0.68);
+        QTest::newRow("no price keeps old") << null << QVariant(3.0) << QVariant(303264.0) << QVariant(3.0);
+        QTest::newRow("no price, new variant") << null << null << QVariant(303264.0) << null;
+        // The variant pays 288597.4 a year: the same as the project, so no saving.
+        QTest::newRow("saving 0 keeps old")
+            << QVariant(10000.0) << QVariant(3.0) << QVariant(288597.4) << QVariant(3.0);
+        QTest::newRow("project total null keeps old")
+            << QVariant(10000.0) << QVariant(3.0) << null << QVariant(3.0);
+        QTest::newRow("negative saving") << QVariant(10000.0) << null << QVariant(278597.4) << QVariant(-1.0);
+        QTest::newRow("price 0") << QVariant(0.0) << QVariant(3.0) << QVariant(303264.0) << QVariant(0.0);
+    }
+    void payback()
+    {
+        QFETCH(QVariant, Cena);
+        QFETCH(QVariant, storedSrok);
+        QFETCH(QVariant, projectPayWs_g);
+        QFETCH(QVariant, Srok);
+        const auto opt = [](const QVariant &x) {
+            return x.isValid() ? std::optional<double>(x.toDouble()) : std::nullopt;
+        };
+        StoredProjectTotals project = exampleProject();
+        project.PayWs_g = opt(projectPayWs_g);
+        VariantInput variant = exampleVariant;
+        variant.Cena = opt(Cena);
+        variant.Srok = opt(storedSrok);
+        const auto v = computeVariantTotals(examplePeriods, project, exampleTariff, variant);
+        QVERIFY(v);
+        KORVAN_COMPARE_NULLABLE(v->Srok, Srok);
+    }
+
+    // A NULL project total makes only its own saving NULL.
+    void savingAgainstNullIsNull()
+    {
+        StoredProjectTotals project = exampleProject();
+        project.Wa = std::nullopt;
+        const auto v = computeVariantTotals(examplePeriods, project, exampleTariff, exampleVariant);
+        QVERIFY(v);
+        QVERIFY(!v->DWak);
+        KORVAN_COMPARE_NULLABLE(v->DWqk, 800.0);
+        KORVAN_COMPARE_NULLABLE(v->Srok, 0.68);
+    }
+
+    void undefinedVariantRatios_data()
+    {
+        QTest::addColumn<QList<double>>("Wak");
+        QTest::addColumn<QList<double>>("Wqk");
+        QTest::addColumn<QVariant>("Cosf_i");
+        QTest::addColumn<QVariant>("Tgf_i");
+        const QVariant null;
+        QTest::newRow("no energy") << QList<double>{0, 0} << QList<double>{0, 0} << null << null;
+        QTest::newRow("reactive only") << QList<double>{0} << QList<double>{-240} << QVariant(0.0) << null;
+    }
+    void undefinedVariantRatios()
+    {
+        QFETCH(QList<double>, Wak);
+        QFETCH(QList<double>, Wqk);
+        QFETCH(QVariant, Cosf_i);
+        QFETCH(QVariant, Tgf_i);
+        std::vector<StoredCompensatedPeriod> periods;
+        for (qsizetype i = 0; i < Wak.size(); ++i)
+            periods.push_back({0, Wak[i], Wqk[i], std::hypot(Wak[i], Wqk[i]), 0, 0, 0});
+        const auto v = computeVariantTotals(periods, exampleProject(), exampleTariff, exampleVariant);
+        QVERIFY(v);
+        KORVAN_COMPARE_NULLABLE(v->Cosf_i, Cosf_i);
+        KORVAN_COMPARE_NULLABLE(v->Tgf_i, Tgf_i);
+        KORVAN_COMPARE_NULLABLE(v->DWak, 1600.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompensation)
+#include "test_compensation.moc"
