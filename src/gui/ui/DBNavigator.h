@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QToolButton;
+
+namespace korvan {
+
+class CursorGrid;
+class TTable;
+
+// The six record buttons under an editable grid: insert, delete, edit, post, cancel and
+// refresh, acting on the grid's cursor. A refusal of a record hook has shown its message; the
+// record then stays as it was. Deleting asks nothing.
+class DBNavigator : public QWidget {
+    Q_OBJECT
+public:
+    enum Button { Insert, Delete, Edit, Post, Cancel, Refresh, ButtonCount };
+
+    DBNavigator(TTable *table, QWidget *parent = nullptr);
+
+    // The grid whose cell takes the focus after insert and edit, so typing goes straight in.
+    void setGrid(CursorGrid *grid) { m_grid = grid; }
+    QToolButton *button(Button b) const { return m_buttons[b]; }
+
+public slots:
+    void click(Button b);
+    // Enables the buttons by the cursor's state.
+    void updateButtons();
+
+private:
+    QPointer<TTable> m_table;
+    QPointer<CursorGrid> m_grid;
+    QToolButton *m_buttons[ButtonCount] = {};
+};
+
+} // namespace korvan
