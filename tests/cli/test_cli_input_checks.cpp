@@ -392,7 +392,7 @@ private slots:
                                                    "сервера PostgreSQL";
         QTest::newRow("unknown scheme with a password")
             << "" << QStringList{"--store", "ftp://ivanov:secret@server/base", "list"}
-            << "«ftp://ivanov:secret@server/base» не является";
+            << "«ftp://ivanov@server/base» не является ни каталогом данных";
     }
     void outsideFilesAreNeverHarmed()
     {
