@@ -55,15 +55,17 @@ inline QList<qint64> addTypes(TDataModule1 &data)
 }
 
 // What "import" does: the project, its graph and one variant per type, in one transaction.
-inline void addLargeProject(TDataModule1 &data, const QList<qint64> &types)
+// Of other sizes too: that many periods a day, and that many variants, the types taken in turn.
+inline void addLargeProject(TDataModule1 &data, const QList<qint64> &types, int periods = 96, int variants = 0)
 {
     Store::Transaction tx(data.store());
     ProjectParams p = newProjectParams(data);
     p.name = QStringLiteral("Большой проект");
     createProject(data, p);
-    replaceProjectGraph(data, day(96, 0));
-    for (int v = 0; v < types.size(); ++v) {
-        data.tblsKU1->locate(QStringLiteral("Kod"), types[v]);
+    replaceProjectGraph(data, day(periods, 0));
+    const int count = variants > 0 ? variants : int(types.size());
+    for (int v = 0; v < count; ++v) {
+        data.tblsKU1->locate(QStringLiteral("Kod"), types[v % types.size()]);
         VariantParams vp;
         vp.varNum = QString::number(v + 1);
         vp.mode.mode = v % 5;

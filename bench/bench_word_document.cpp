@@ -1,9 +1,9 @@
-// Writes the full report of a large project (96 periods, 20 variants) and prints its time, the
-// memory it took and the size of its main part; then builds a document of the same order through
-// the selection alone, saves it, and prints how long each step took.
+// Writes the full report of a large project (96 periods, 20 variants, or the size asked for) and
+// prints its time, the peak memory it took and how much of its body was written out while it was
+// built; then builds a document of the same order through the selection alone, saves it, and
+// prints how long each step took.
 #include "BenchTimer.h"
 #include "core/reports/ProjectReport.h"
-#include "core/reports/word/DocxWriter.h"
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/word/WordFont.h"
 #include "core/reports/word/WordParagraphFormat.h"
@@ -56,12 +56,12 @@ long memoryKiB(const char *field)
     return 0;
 }
 
-void largeReport()
+void largeReport(int periods, int variants)
 {
     QTemporaryDir dir;
     auto store = Store::open(dir.path());
     TDataModule1 data(*store);
-    bench::addLargeProject(data, bench::addTypes(data));
+    bench::addLargeProject(data, bench::addTypes(data), periods, variants);
     data.TableReport->first(); // "Полный отчет"
 
     const long before = memoryKiB("VmRSS:");
@@ -71,18 +71,13 @@ void largeReport()
         ExportProjectReport(data, word, true);
     });
     const long peak = memoryKiB("VmHWM:");
-
-    qint64 documentXml = 0;
-    QList<std::pair<QString, QByteArray>> parts;
-    const bench::Elapsed writing = bench::timed([&] { parts = DocxWriter(word.activeDocument()).parts(); });
-    for (const auto &[name, bytes] : parts) {
-        if (name == QLatin1String("word/document.xml"))
-            documentXml = bytes.size();
-    }
-    std::printf("report of 96 periods x 20 variants (%s), ms by the clock / of the processor: %.0f / %.0f "
-                "(writing the parts alone %.0f / %.0f), %.1f MiB, document.xml %.1f MB, file %.1f MB\n",
-                qPrintable(data.TableReport->asString(QStringLiteral("Name"))), report.wallMs, report.cpuMs,
-                writing.wallMs, writing.cpuMs, (peak - before) / 1024.0, documentXml / 1e6,
+    const qint64 streamed = word.activeDocument().body().writtenBytes();
+    const bench::Elapsed saving = bench::timed([&] { word.activeDocument().save(dir.filePath("again.docx")); });
+    std::printf("report of %d periods x %d variants (%s), ms by the clock / of the processor: %.0f / %.0f "
+                "(saving again %.0f / %.0f), peak %.1f MiB above the start, body XML written out while "
+                "building %.1f MB, file %.1f MB\n",
+                periods, variants, qPrintable(data.TableReport->asString(QStringLiteral("Name"))), report.wallMs,
+                report.cpuMs, saving.wallMs, saving.cpuMs, (peak - before) / 1024.0, streamed / 1e6,
                 QFileInfo(dir.filePath(QStringLiteral("report.docx"))).size() / 1e6);
 }
 
@@ -91,8 +86,12 @@ void largeReport()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // bench_word_document [BLOCKS [PERIODS VARIANTS]]: the memory of the report is the process's
+    // peak, so one size is measured a run (96 x 20 by default; 1440 x 100 shows it stays flat).
     const int blocks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100;
-    largeReport();
+    const int periods = argc > 3 ? QString::fromLocal8Bit(argv[2]).toInt() : 96;
+    const int variants = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20;
+    largeReport(periods, variants);
 
     QElapsedTimer timer;
     timer.start();
@@ -116,7 +115,8 @@ int main(int argc, char **argv)
     doc.save(dir.filePath(QStringLiteral("bench.docx")));
     const qint64 saved = timer.elapsed();
 
-    std::printf("%d blocks (%lld paragraphs): built in %lld ms, saved in %lld ms\n", blocks,
+    std::printf("%d blocks (%lld paragraphs, %lld held at the end): built in %lld ms, saved in %lld ms\n", blocks,
+                qint64(doc.story(wdSeekMainDocument).paragraphCount()),
                 qint64(doc.story(wdSeekMainDocument).paragraphs().size()), built, saved);
     return 0;
 }

@@ -52,6 +52,14 @@ void checkOutputFile(const QString &path)
 
 void writeOutputFile(const QString &path, const QByteArray &bytes)
 {
+    writeOutputFile(path, [&bytes](QIODevice &file) {
+        if (file.write(bytes) != bytes.size())
+            throw KorvanError(QString());
+    });
+}
+
+void writeOutputFile(const QString &path, const std::function<void(QIODevice &)> &write)
+{
     checkOutputFile(path);
     const QString shown = QDir::toNativeSeparators(path);
     // QSaveFile writes beside the file a link points to and renames over it, the link staying.
@@ -60,12 +68,21 @@ void writeOutputFile(const QString &path, const QByteArray &bytes)
         throw KorvanError(QStringLiteral("Не удалось создать файл \"%1\". Проверьте, что папка существует и "
                                          "доступна для записи.")
                               .arg(shown));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const KorvanError failed(QStringLiteral("Не удалось записать файл \"%1\". Возможно, он открыт в другой "
+                                            "программе или на диске недостаточно места.")
+                                 .arg(shown));
+    try {
+        write(file);
+    } catch (const KorvanError &e) {
+        // A failure of the file itself is told as such; any other one as it was raised.
+        const bool fileFailed = file.error() != QFileDevice::NoError || e.message().isEmpty();
         file.cancelWriting();
-        throw KorvanError(QStringLiteral("Не удалось записать файл \"%1\". Возможно, он открыт в другой "
-                                         "программе или на диске недостаточно места.")
-                              .arg(shown));
+        if (fileFailed)
+            throw failed;
+        throw;
     }
+    if (!file.commit())
+        throw failed;
 }
 
 } // namespace korvan

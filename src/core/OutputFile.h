@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace korvan {
 
@@ -14,5 +17,8 @@ void checkOutputFile(const QString &path);
 // Writes the whole output at once: into a temporary file beside it, renamed over the target only
 // once every byte is on disk, so a failure leaves the old file as it was. Checks the target again.
 void writeOutputFile(const QString &path, const QByteArray &bytes);
+// The same for an output written as it is made: write() fills the temporary file, in which it
+// may seek back; a KorvanError from it leaves the target as it was.
+void writeOutputFile(const QString &path, const std::function<void(QIODevice &)> &write);
 
 } // namespace korvan

@@ -2,13 +2,16 @@
 // fit the text area (smaller type, wrapped headers, landscape pages), and the page flow.
 #include "../../bench/LargeProject.h"
 #include "core/reports/ReportSettings.h"
+#include "core/Messages.h"
 #include "core/reports/word/FontMetrics.h"
 #include "core/reports/word/TableLayout.h"
 #include "core/reports/word/WordDocument.h"
+#include "core/reports/word/WordFont.h"
 #include "core/reports/word/WordParagraphFormat.h"
 #include "core/reports/WordApplication.h"
 #include "core/reports/WordLayer.h"
 #include "ReportFixture.h"
+#include "SavedReport.h"
 #include "TestData.h"
 #include "XmlElement.h"
 #include "ZipReader.h"
@@ -312,6 +315,112 @@ private slots:
         const XmlElement *last = children[children.size() - 2].child(QStringLiteral("w:pPr"));
         QVERIFY(last);
         QCOMPARE(last->child(QStringLiteral("w:spacing"))->attribute(QStringLiteral("w:line")), QStringLiteral("20"));
+    }
+
+    // A document written out piece by piece while it is built, as a long report is, is the
+    // document written at once: the same blocks, sections, texts and formats, and a contents list
+    // with every heading, those written out long before the save included. Saving does not end
+    // the document: what follows is written after it, and the next save holds both.
+    void writtenOutWhileBuilt_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::newRow("at every chance") << 1;
+        QTest::newRow("now and then") << 12;
+    }
+
+    void writtenOutWhileBuilt()
+    {
+        QFETCH(int, threshold);
+        const auto build = [](WordDocument &doc, int from, int to) {
+            WordSelection &sel = doc.selection();
+            const auto heading = [&sel](const QString &text) {
+                sel.insertAfter(text + QStringLiteral("\r\r"));
+                sel.paragraphFormat().setKeepWithNext(true);
+                sel.paragraphFormat().setOutlineLevel(1);
+                sel.font().setBold(true);
+                sel.collapse(wdCollapseEnd);
+            };
+            const auto legend = [&sel] {
+                sel.insertAfter(QStringLiteral("где\r"));
+                sel.paragraphFormat().setKeepWithNext(true);
+                sel.insertAfter(QStringLiteral("Wak - энергия;\r"));
+                sel.paragraphFormat().setKeepWithNext(true);
+                sel.insertAfter(QStringLiteral("Q - мощность.\r\r"));
+                sel.collapse(wdCollapseEnd);
+            };
+            if (from == 0) {
+                sel.insertAfter(QStringLiteral("Содержание:\r"));
+                sel.collapse(wdCollapseEnd);
+                sel.addField(wdFieldTOC);
+                sel.insertAfter(QStringLiteral("\r\r"));
+                sel.collapse(wdCollapseEnd);
+            }
+            for (int block = from; block < to; ++block) {
+                heading(QStringLiteral("Раздел %1.").arg(block + 1));
+                sel.insertAfter(
+                    QStringLiteral("Текст раздела %1, первая строка.\rВторая строка: 12,5 кВт.\r").arg(block + 1));
+                sel.collapse(wdCollapseEnd);
+                sel.insertAfter(QStringLiteral("P, кВт\tQ, кВАр\t1\t2\t3\t4\t"));
+                FinishReportTable(sel, 2, wdAlignParagraphCenter, true);
+                legend();
+                sel.insertAfter(QStringLiteral("Широкая таблица %1.\r\r").arg(block + 1));
+                sel.paragraphFormat().setKeepWithNext(true);
+                sel.collapse(wdCollapseEnd);
+                writeWideTable(sel, 3 + block);
+                legend();
+                if (block % 2 == 1) // a second wide table with a blank line between: one section
+                    writeWideTable(sel, 2);
+                sel.insertAfter(QStringLiteral("Итог раздела %1.\r").arg(block + 1));
+                sel.collapse(wdCollapseEnd);
+            }
+        };
+        // Each block as the reader meets it: the text and the format of every run, a table's cells.
+        const auto blocks = [](const QString &path) {
+            const SavedReport report(path);
+            QStringList out;
+            for (const SavedReport::Block &b : report.body) {
+                QString line = b.isTable ? QStringLiteral("tbl") : b.text;
+                for (const SavedReport::Run &r : b.runs)
+                    line += QStringLiteral(" [%1 %2%3%4]")
+                                .arg(r.font)
+                                .arg(r.halfPoints)
+                                .arg(r.bold ? QStringLiteral(" b") : QString())
+                                .arg(r.superscript ? QStringLiteral(" sup") : QString());
+                for (const QStringList &row : b.rows)
+                    line += u'|' + row.join(u';');
+                out << line;
+            }
+            return out;
+        };
+
+        QTemporaryDir dir;
+        WordDocument whole;
+        whole.setStreamThreshold(0);
+        WordDocument streamed;
+        streamed.setStreamThreshold(threshold);
+        for (const auto &[from, to] : {std::pair{0, 6}, std::pair{6, 8}}) {
+            build(whole, from, to);
+            build(streamed, from, to);
+            const QString wholePath = dir.filePath(QStringLiteral("сразу %1.docx").arg(to));
+            const QString streamedPath = dir.filePath(QStringLiteral("по частям %1.docx").arg(to));
+            whole.save(wholePath);
+            streamed.save(streamedPath);
+            QCOMPARE(whole.story(wdSeekMainDocument).firstHeld(), 0);
+            QVERIFY(streamed.story(wdSeekMainDocument).firstHeld() > 0);
+            QVERIFY(streamed.body().writtenBytes() > 0);
+
+            QCOMPARE(bodyShape(streamedPath), bodyShape(wholePath));
+            const QStringList streamedBlocks = blocks(streamedPath);
+            QCOMPARE(streamedBlocks, blocks(wholePath));
+            // The contents list: each heading once as an entry, once as itself.
+            for (int block = 0; block < to; ++block)
+                QCOMPARE(
+                    streamedBlocks.filter(QRegularExpression(QStringLiteral("^Раздел %1\\. ").arg(block + 1))).size(),
+                    2);
+            checkTables(streamedPath, QStringLiteral("по частям"));
+        }
+        // What is written out can no longer be changed: a clear error, not a damaged document.
+        QVERIFY_THROWS_EXCEPTION(KorvanError, streamed.story(wdSeekMainDocument).setKeepWithNext(0, true));
     }
 
     // The delivered report settings, on portrait and landscape A4, for the smallest and the

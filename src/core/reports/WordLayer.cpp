@@ -208,7 +208,10 @@ void WriteWordParagraph(WordApplication &word, const QString &text, int size)
 
 void WriteWordLeadLine(WordApplication &word, const QString &text)
 {
-    WordStory &story = word.activeDocument().story(wdSeekMainDocument);
+    WordDocument &document = word.activeDocument();
+    // The line's paragraphs are marked once it is written: none of them may be written out before.
+    const WordDocument::Hold hold(document);
+    WordStory &story = document.story(wdSeekMainDocument);
     const int first = story.paragraphAt(selection(word).start());
     WriteWordFormula(word, text);
     // Every paragraph of the line, up to the one the insertion point has moved on to.

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 namespace korvan {
 
@@ -55,9 +56,16 @@ bool needsPreserve(const QString &text)
 
 DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &story, const WordPageSetup &page,
                                  SectionWriter sectionWriter)
-    : m_document(document), m_story(story), m_sectionWriter(std::move(sectionWriter))
+    : DocxStoryWriter(document, story, story.paragraphs(), page, std::move(sectionWriter), Piece())
 {
-    const auto &paragraphs = story.paragraphs();
+}
+
+DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &story,
+                                 const QVector<WordStory::Paragraph> &paragraphs, const WordPageSetup &page,
+                                 SectionWriter sectionWriter, Piece piece)
+    : m_document(document), m_story(story), m_paragraphs(paragraphs), m_sectionWriter(std::move(sectionWriter)),
+      m_piece(piece)
+{
     for (int i = 0; i < paragraphs.size(); ++i) {
         const int t = paragraphs[i].table;
         if (t < 0)
@@ -111,7 +119,7 @@ DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &
 std::optional<DocxStyles::ParagraphFormat> DocxStoryWriter::commonestFormat() const
 {
     QHash<qint64, int> counts;
-    for (const WordStory::Paragraph &p : m_story.paragraphs()) {
+    for (const WordStory::Paragraph &p : m_paragraphs) {
         const int halfPoints = p.inTable() ? m_layouts[p.table].halfPoints : 0;
         ++counts[(qint64(p.markFormat) * 8 + int(p.alignment)) * 256 + halfPoints];
     }
@@ -130,7 +138,7 @@ std::optional<DocxStyles::ParagraphFormat> DocxStoryWriter::commonestFormat() co
 void DocxStoryWriter::write(const Output &output)
 {
     m_out = &output;
-    const auto &paragraphs = m_story.paragraphs();
+    const auto &paragraphs = m_paragraphs;
     QXmlStreamWriter &xml = output.xml;
     bool afterTable = false;
     // Landscape sections: their first paragraph and their last.
@@ -143,13 +151,17 @@ void DocxStoryWriter::write(const Output &output)
     // would otherwise carry an empty line over to a page of its own.
     const int end = int(paragraphs.size());
     int trailing = end;
-    if (m_sectionWriter) {
+    if (m_sectionWriter && m_piece.last) {
         while (trailing > 1 && !paragraphs[trailing - 1].inTable() && paragraphs[trailing - 1].glyphs.isEmpty())
             --trailing;
     }
     for (int i = 0; i < end;) {
+        if (i == 0 && m_piece.landscapeOpen && !sections.contains(0)) {
+            // The landscape section of the piece before ends right here.
+            writeSectionBreak(true);
+        }
         if (sectionEnd < 0 && sections.contains(i)) {
-            if (i > 0)
+            if (i > 0 || (!m_piece.first && !m_piece.landscapeOpen))
                 writeSectionBreak(false);
             sectionEnd = sections.value(i);
             afterTable = false;
@@ -165,7 +177,10 @@ void DocxStoryWriter::write(const Output &output)
             // The blank paragraph between a table and its legend keeps them together.
             const bool keep =
                 paragraphs[i].keepWithNext || (i > 0 && paragraphs[i - 1].inTable() && legendFollows(i - 1));
-            writeParagraph(paragraphs[i], keep, 0);
+            if (paragraphs[i].outlineLevel > 0 && paragraphs[i].outlineLevel <= 2 && output.headings)
+                writeHeading(paragraphs[i], keep);
+            else
+                writeParagraph(paragraphs[i], keep, 0);
             afterTable = false;
         } else {
             if (afterTable) // two tables in a row would merge into one
@@ -176,7 +191,8 @@ void DocxStoryWriter::write(const Output &output)
             next = span.last + 1;
         }
         if (sectionEnd >= 0 && next >= end) {
-            // The body's own section properties close the landscape section.
+            // The body's own section properties close the landscape section, or the next piece
+            // goes on with it.
             m_endsLandscape = true;
             sectionEnd = -1;
         } else if (sectionEnd >= 0 && next > sectionEnd) {
@@ -225,7 +241,7 @@ void DocxStoryWriter::writeSectionBreak(bool landscape)
 
 QVector<DocxStoryWriter::TableSpan> DocxStoryWriter::landscapeSections() const
 {
-    const auto &paragraphs = m_story.paragraphs();
+    const auto &paragraphs = m_paragraphs;
     QVector<TableSpan> sections;
     for (int t = 0; t < m_spans.size(); ++t) {
         if (m_spans[t].first >= 0 && m_layouts[t].landscape)
@@ -250,8 +266,12 @@ QVector<DocxStoryWriter::TableSpan> DocxStoryWriter::landscapeSections() const
         else
             merged.append(s);
     }
+    const int count = int(paragraphs.size());
+    if (m_piece.landscapeOpen && merged.isEmpty() && count > 0 && blank(0, count - 1))
+        merged.append(TableSpan{0, count - 1}); // only blank lines after the open section
     if (!merged.isEmpty()) {
-        if (blank(0, merged.first().first - 1))
+        // Blank paragraphs at the body's start, or after an open section of the piece before.
+        if ((m_piece.first || m_piece.landscapeOpen) && blank(0, merged.first().first - 1))
             merged.first().first = 0;
         // (the blank paragraphs at the very end go with it)
         if (blank(merged.last().last + 1, int(paragraphs.size()) - 1))
@@ -263,7 +283,7 @@ QVector<DocxStoryWriter::TableSpan> DocxStoryWriter::landscapeSections() const
 bool DocxStoryWriter::legendFollows(int lastOfTable) const
 {
     // A legend opens with "где" on a line of its own, kept with the lines below it.
-    const auto &paragraphs = m_story.paragraphs();
+    const auto &paragraphs = m_paragraphs;
     const int blank = lastOfTable + 1;
     if (blank + 1 >= paragraphs.size() || paragraphs[blank].inTable() || !paragraphs[blank].glyphs.isEmpty())
         return false;
@@ -280,7 +300,7 @@ bool DocxStoryWriter::legendFollows(int lastOfTable) const
 
 DocxStoryWriter::TableSpan DocxStoryWriter::landscapeSection(const TableSpan &table) const
 {
-    const auto &paragraphs = m_story.paragraphs();
+    const auto &paragraphs = m_paragraphs;
     TableSpan section = table;
     while (section.first > 0 && !paragraphs[section.first - 1].inTable() && paragraphs[section.first - 1].keepWithNext)
         --section.first;
@@ -321,6 +341,10 @@ void DocxStoryWriter::writeParagraph(const WordStory::Paragraph &paragraph, bool
             empty(xml, QStringLiteral("w:keepNext"));
         xml.writeEndElement(); // w:pPr
     }
+    const QString bookmark = std::exchange(m_bookmark, QString());
+    if (!bookmark.isEmpty())
+        empty(xml, QStringLiteral("w:bookmarkStart"),
+              {{QStringLiteral("w:id"), bookmark}, {QStringLiteral("w:name"), QStringLiteral("_Toc") + bookmark}});
 
     const auto &glyphs = paragraph.glyphs;
     for (qsizetype i = 0; i < glyphs.size();) {
@@ -343,19 +367,28 @@ void DocxStoryWriter::writeParagraph(const WordStory::Paragraph &paragraph, bool
             i = end;
         }
     }
+    if (!bookmark.isEmpty())
+        empty(xml, QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), bookmark}});
     xml.writeEndElement(); // w:p
 }
 
-// Opens a run: in its paragraph's format it needs no properties, otherwise it names its style.
 void DocxStoryWriter::writeRun(const CharacterFormat &format, const CharacterFormat &paragraphFormat)
 {
-    QXmlStreamWriter &xml = m_out->xml;
-    start(xml, QStringLiteral("w:r"));
-    if (format == paragraphFormat)
-        return;
-    start(xml, QStringLiteral("w:rPr"));
-    empty(xml, QStringLiteral("w:rStyle"), {{QStringLiteral("w:val"), m_out->styles.characterStyle(format)}});
-    xml.writeEndElement(); // w:rPr
+    startRun(m_out->xml, m_out->styles, format, paragraphFormat);
+}
+
+void DocxStoryWriter::writeHeading(const WordStory::Paragraph &paragraph, bool keepWithNext)
+{
+    QString text;
+    for (const WordStory::Glyph &g : paragraph.glyphs) {
+        if (g.ch >= 0x20)
+            text.append(QChar(g.ch));
+    }
+    const QString id = number(m_out->headings->size());
+    m_out->headings->append({text.trimmed(), paragraph.outlineLevel});
+    // The bookmark spans the whole paragraph: its start goes in right after the properties.
+    m_bookmark = id;
+    writeParagraph(paragraph, keepWithNext, 0);
 }
 
 void DocxStoryWriter::writeText(const QString &text)
@@ -397,53 +430,13 @@ void DocxStoryWriter::writeTextRun(const QVector<WordStory::Glyph> &glyphs, qsiz
     xml.writeEndElement(); // w:r
 }
 
-void DocxStoryWriter::writeContents(const WordStory::Glyph &g, const CharacterFormat &paragraphFormat)
-{
-    QXmlStreamWriter &xml = m_out->xml;
-    const auto fieldChar = [&](const QString &type) {
-        writeRun(m_story.format(g.format), paragraphFormat);
-        empty(xml, QStringLiteral("w:fldChar"), {{QStringLiteral("w:fldCharType"), type}});
-        xml.writeEndElement(); // w:r
-    };
-    fieldChar(QStringLiteral("begin"));
-    writeRun(m_story.format(g.format), paragraphFormat);
-    start(xml, QStringLiteral("w:instrText"), {{QStringLiteral("xml:space"), QStringLiteral("preserve")}});
-    xml.writeCharacters(QStringLiteral(" TOC \\o \"1-2\" \\h \\z \\u "));
-    xml.writeEndElement(); // w:instrText
-    xml.writeEndElement(); // w:r
-    fieldChar(QStringLiteral("separate"));
-    // The list as it stands when written, one entry a paragraph, without page numbers (only the
-    // word processor knows them): Word brings it up to date on opening (updateFields).
-    bool first = true;
-    for (const WordStory::Paragraph &p : m_story.paragraphs()) {
-        if (p.outlineLevel <= 0 || p.outlineLevel > 2 || p.inTable())
-            continue;
-        QString text;
-        for (const WordStory::Glyph &h : p.glyphs) {
-            if (h.ch >= 0x20)
-                text.append(QChar(h.ch));
-        }
-        if (!first) {
-            xml.writeEndElement(); // w:p
-            start(xml, QStringLiteral("w:p"));
-            start(xml, QStringLiteral("w:pPr"));
-            empty(xml, QStringLiteral("w:pStyle"),
-                  {{QStringLiteral("w:val"), QStringLiteral("TOC%1").arg(p.outlineLevel)}});
-            xml.writeEndElement(); // w:pPr
-        }
-        first = false;
-        writeRun(m_story.format(g.format), paragraphFormat);
-        writeText(text.trimmed());
-        xml.writeEndElement(); // w:r
-    }
-    fieldChar(QStringLiteral("end"));
-}
-
 void DocxStoryWriter::writeField(const WordStory::Glyph &g, const CharacterFormat &paragraphFormat)
 {
     if (g.object == wdFieldTOC) {
+        // Only the body lists contents: it knows its headings once it is written to the end.
         m_hasContents = true;
-        writeContents(g, paragraphFormat);
+        if (m_out->contents)
+            m_out->contents(m_out->xml, m_story.format(g.format), paragraphFormat);
         return;
     }
     QXmlStreamWriter &xml = m_out->xml;
@@ -521,7 +514,7 @@ void DocxStoryWriter::writePicture(const WordStory::Glyph &g, const CharacterFor
 void DocxStoryWriter::writeTable(const TableSpan &span, bool keepLastRow)
 {
     QXmlStreamWriter &xml = m_out->xml;
-    const auto &paragraphs = m_story.paragraphs();
+    const auto &paragraphs = m_paragraphs;
     const int table = paragraphs[span.first].table;
     const WordStory::Table &t = m_story.table(table);
     const TableLayout &layout = m_layouts[table];

@@ -6,6 +6,7 @@
 #include "core/reports/word/WordStory.h"
 
 #include <QSet>
+#include <QString>
 #include <QVector>
 #include <functional>
 
@@ -21,9 +22,21 @@ class WordPageSetup;
 // Tables are laid out for the page here (TableLayout); a table that fits only a landscape page is
 // given a landscape section of its own, with its title and its legend, when the story can have
 // sections (the body: sectionWriter writes a section's properties, portrait or landscape).
+//
+// The body may be written in pieces, as a report finishes them: each piece is a run of whole
+// paragraphs and tables that ends in a paragraph of text (see Piece).
 class DocxStoryWriter {
 public:
     using SectionWriter = std::function<void(QXmlStreamWriter &xml, bool landscape)>;
+    // Writes what stands for the contents list where its field is: the run's format and its
+    // paragraph's.
+    using ContentsWriter =
+        std::function<void(QXmlStreamWriter &xml, const CharacterFormat &run, const CharacterFormat &paragraph)>;
+
+    struct Heading {
+        QString text;
+        int level;
+    };
 
     struct Output {
         QXmlStreamWriter &xml;
@@ -31,10 +44,27 @@ public:
         QVector<docx::Relationship> &relationships;
         QSet<int> &usedPictures;
         int &drawingId;
+        // The body's headings of levels 1 and 2, each marked by the bookmark "_Toc<its index>"
+        // for the contents list; none for a header or a footer.
+        QVector<Heading> *headings = nullptr;
+        ContentsWriter contents = {};
+    };
+
+    // Where the paragraphs written stand in the body.
+    struct Piece {
+        bool first = true; // they start the body
+        bool last = true;  // they end it
+        // The piece before ended inside a landscape section, which blank paragraphs or another
+        // landscape table at the start of this one continue.
+        bool landscapeOpen = false;
     };
 
     DocxStoryWriter(const WordDocument &document, const WordStory &story, const WordPageSetup &page,
                     SectionWriter sectionWriter = {});
+    // A piece of the story's paragraphs (released by it or still held).
+    DocxStoryWriter(const WordDocument &document, const WordStory &story,
+                    const QVector<WordStory::Paragraph> &paragraphs, const WordPageSetup &page,
+                    SectionWriter sectionWriter, Piece piece);
 
     const TableLayout &layout(int table) const { return m_layouts[table]; }
     // The format most paragraphs have as written (table cells at their table's size); none for
@@ -42,7 +72,8 @@ public:
     std::optional<docx::DocxStyles::ParagraphFormat> commonestFormat() const;
 
     void write(const Output &output);
-    // The story ends in a landscape section: the body's last section properties are landscape.
+    // What was written ends in a landscape section: the body's last section properties are
+    // landscape, or the next piece continues the section.
     bool endsLandscape() const { return m_endsLandscape; }
     // The story holds a contents list.
     bool hasContents() const { return m_hasContents; }
@@ -55,13 +86,13 @@ private:
 
     QString pictureName(int index) const;
     void writeParagraph(const WordStory::Paragraph &paragraph, bool keepWithNext, int halfPoints);
+    // A heading of the contents list: its bookmark and its entry.
+    void writeHeading(const WordStory::Paragraph &paragraph, bool keepWithNext);
     void writeText(const QString &text);
     void writeRun(const CharacterFormat &format, const CharacterFormat &paragraphFormat);
     void writeTextRun(const QVector<WordStory::Glyph> &glyphs, qsizetype from, qsizetype to,
                       const CharacterFormat &paragraphFormat, int halfPoints);
     void writeField(const WordStory::Glyph &glyph, const CharacterFormat &paragraphFormat);
-    // A contents list field over the story's headings of levels 1 and 2.
-    void writeContents(const WordStory::Glyph &glyph, const CharacterFormat &paragraphFormat);
     void writePicture(const WordStory::Glyph &glyph, const CharacterFormat &paragraphFormat);
     void writeTable(const TableSpan &span, bool keepLastRow);
     // The table is followed by its legend: a blank paragraph, then "где" and the lines kept with it.
@@ -79,10 +110,13 @@ private:
 
     const WordDocument &m_document;
     const WordStory &m_story;
+    const QVector<WordStory::Paragraph> &m_paragraphs;
     SectionWriter m_sectionWriter;
+    Piece m_piece;
     QVector<TableSpan> m_spans;     // by table id; first -1 for a table without paragraphs
     QVector<TableLayout> m_layouts; // by table id
     const Output *m_out = nullptr;
+    QString m_bookmark; // of the heading being written
     bool m_endsLandscape = false;
     bool m_hasContents = false;
 };

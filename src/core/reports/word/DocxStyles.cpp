@@ -199,4 +199,15 @@ QByteArray DocxStyles::xml() const
     return finishPart(xml, bytes, QStringLiteral("word/styles.xml"));
 }
 
+void startRun(QXmlStreamWriter &xml, DocxStyles &styles, const CharacterFormat &format,
+              const CharacterFormat &paragraphFormat)
+{
+    start(xml, QStringLiteral("w:r"));
+    if (format == paragraphFormat)
+        return;
+    start(xml, QStringLiteral("w:rPr"));
+    empty(xml, QStringLiteral("w:rStyle"), {{QStringLiteral("w:val"), styles.characterStyle(format)}});
+    xml.writeEndElement(); // w:rPr
+}
+
 } // namespace korvan::docx

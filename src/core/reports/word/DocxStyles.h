@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QXmlStreamWriter>
 #include <QVector>
 #include <optional>
 #include <utility>
@@ -45,5 +46,9 @@ private:
     QVector<std::pair<ParagraphFormat, int>> m_headings; // with their level; ids Heading1, P1H2 ...
     QVector<CharacterFormat> m_character;
 };
+
+// Opens a run: in its paragraph's format it needs no properties, otherwise it names its style.
+void startRun(QXmlStreamWriter &xml, DocxStyles &styles, const CharacterFormat &format,
+              const CharacterFormat &paragraphFormat);
 
 } // namespace korvan::docx

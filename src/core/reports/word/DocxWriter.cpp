@@ -2,79 +2,25 @@
 
 #include "core/Messages.h"
 #include "core/OutputFile.h"
+#include "core/reports/word/DocxBody.h"
 #include "core/reports/word/DocxParts.h"
 #include "core/reports/word/DocxStoryWriter.h"
 #include "core/reports/word/DocxStyles.h"
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/word/ZipWriter.h"
 
-#include <QDir>
-#include <QHash>
-#include <QSet>
+#include <QIODevice>
 #include <QStringList>
 #include <algorithm>
-#include <optional>
 
 namespace korvan {
 
 using namespace docx;
 
-namespace {
-
-void addFontsOf(const WordStory &story, QStringList &fonts)
+void DocxWriter::write(QIODevice &device) const
 {
-    for (const auto &p : story.paragraphs()) {
-        if (!fonts.contains(story.format(p.markFormat).name))
-            fonts.append(story.format(p.markFormat).name);
-        for (const auto &g : p.glyphs) {
-            if (!fonts.contains(story.format(g.format).name))
-                fonts.append(story.format(g.format).name);
-        }
-    }
-}
-
-} // namespace
-
-QVector<std::pair<QString, QByteArray>> DocxWriter::parts() const
-{
-    QSet<int> usedPictures;
-    int drawingId = 0;
-    DocxStyles styles;
-    QVector<std::pair<QString, QString>> references; // sectPr reference element, relationship id
-    WordPageSetup page = m_document.pageSetup();
-
-    // The section properties: the page, and the header and footer, which every section repeats.
-    const auto writeSection = [&page, &references](QXmlStreamWriter &xml, bool landscape) {
-        WordPageSetup p = page;
-        if (landscape)
-            p.setOrientation(wdOrientLandscape);
-        start(xml, QStringLiteral("w:sectPr"));
-        for (const auto &[element, id] : references)
-            empty(xml, element, {{QStringLiteral("w:type"), QStringLiteral("default")}, {QStringLiteral("r:id"), id}});
-        start(xml, QStringLiteral("w:pgSz"));
-        xml.writeAttribute(QStringLiteral("w:w"), number(p.pageWidthTwips()));
-        xml.writeAttribute(QStringLiteral("w:h"), number(p.pageHeightTwips()));
-        if (p.orientation() == wdOrientLandscape)
-            xml.writeAttribute(QStringLiteral("w:orient"), QStringLiteral("landscape"));
-        xml.writeEndElement(); // w:pgSz
-        empty(xml, QStringLiteral("w:pgMar"),
-              {{QStringLiteral("w:top"), number(twips(p.topMargin()))},
-               {QStringLiteral("w:right"), number(twips(p.rightMargin()))},
-               {QStringLiteral("w:bottom"), number(twips(p.bottomMargin()))},
-               {QStringLiteral("w:left"), number(twips(p.leftMargin()))},
-               {QStringLiteral("w:header"), number(twips(p.headerDistance()))},
-               {QStringLiteral("w:footer"), number(twips(p.footerDistance()))},
-               {QStringLiteral("w:gutter"), QStringLiteral("0")}});
-        empty(xml, QStringLiteral("w:cols"), {{QStringLiteral("w:space"), QStringLiteral("708")}});
-        xml.writeEndElement(); // w:sectPr
-    };
-
-    const WordStory &mainStory = m_document.story(wdSeekMainDocument);
-    std::optional<DocxStoryWriter> body;
-    body.emplace(m_document, mainStory, page, writeSection);
-    // The commonest paragraph format of the body goes without naming a style.
-    if (const auto commonest = body->commonestFormat())
-        styles.setDefault(*commonest);
+    const DocxBody::Finished body = m_document.body().finish(m_document);
+    DocxBody::State state = body.state;
 
     // Header and footer, each with its own relationships (for pictures), only when they hold
     // something.
@@ -83,7 +29,7 @@ QVector<std::pair<QString, QByteArray>> DocxWriter::parts() const
         QString root;
         QString name;
         QString type;
-        QString relationship;
+        QString id;
         QByteArray xml;
         QVector<Relationship> relationships;
     };
@@ -92,65 +38,46 @@ QVector<std::pair<QString, QByteArray>> DocxWriter::parts() const
          QStringLiteral("w:hdr"),
          QStringLiteral("header1.xml"),
          QStringLiteral("header+xml"),
-         RelHeader,
+         DocxBody::HeaderId,
          {},
          {}},
         {wdSeekCurrentPageFooter,
          QStringLiteral("w:ftr"),
          QStringLiteral("footer1.xml"),
          QStringLiteral("footer+xml"),
-         RelFooter,
+         DocxBody::FooterId,
          {},
          {}},
     };
+    const WordPageSetup &page = m_document.pageSetup();
+    QStringList fonts = {CharacterFormat().name};
+    for (const QString &font : std::as_const(state.fonts)) {
+        if (!fonts.contains(font))
+            fonts.append(font);
+    }
     for (Side &side : sides) {
         const WordStory &story = m_document.story(side.view);
-        if (story.isEmpty())
+        if (story.isEmpty()) {
+            state.relationships.removeIf([&side](const Relationship &r) { return r.id == side.id; });
             continue;
+        }
         QXmlStreamWriter xml(&side.xml);
         startPart(xml, side.root);
-        DocxStoryWriter(m_document, story, page).write({xml, styles, side.relationships, usedPictures, drawingId});
+        DocxStoryWriter(m_document, story, page)
+            .write({xml, state.styles, side.relationships, state.usedPictures, state.drawingId});
         finishPart(xml, side.xml, side.name);
+        const auto addFont = [&](int format) {
+            if (!fonts.contains(story.format(format).name))
+                fonts.append(story.format(format).name);
+        };
+        for (const auto &p : story.paragraphs()) {
+            addFont(p.markFormat);
+            for (const auto &g : p.glyphs)
+                addFont(g.format);
+        }
     }
 
-    QVector<Relationship> documentRelationships = {
-        {QStringLiteral("rId1"), RelStyles, QStringLiteral("styles.xml")},
-        {QStringLiteral("rId2"), RelSettings, QStringLiteral("settings.xml")},
-        {QStringLiteral("rId3"), RelFontTable, QStringLiteral("fontTable.xml")},
-    };
-    for (const Side &side : sides) {
-        if (side.xml.isEmpty())
-            continue;
-        const QString id = QStringLiteral("rId%1").arg(documentRelationships.size() + 1);
-        documentRelationships.append({id, side.relationship, side.name});
-        references.append({side.view == wdSeekCurrentPageHeader ? QStringLiteral("w:headerReference")
-                                                                : QStringLiteral("w:footerReference"),
-                           id});
-    }
-
-    QByteArray documentXml;
-    {
-        // The body's XML runs to some six bytes a character of its story: room for it at once
-        // spares the buffer growing and being copied over and over.
-        documentXml.reserve(qsizetype(mainStory.length()) * 6 + 65536);
-        QXmlStreamWriter xml(&documentXml);
-        startPart(xml, QStringLiteral("w:document"));
-        start(xml, QStringLiteral("w:body"));
-        body->write({xml, styles, documentRelationships, usedPictures, drawingId});
-        // The last section's properties come last in the body.
-        writeSection(xml, body->endsLandscape());
-        xml.writeEndElement(); // w:body
-        finishPart(xml, documentXml, QStringLiteral("word/document.xml"));
-    }
-
-    QStringList fonts = {CharacterFormat().name};
-    addFontsOf(m_document.story(wdSeekMainDocument), fonts);
-    for (const Side &side : sides) {
-        if (!side.xml.isEmpty())
-            addFontsOf(m_document.story(side.view), fonts);
-    }
-
-    QList<int> pictures = usedPictures.values();
+    QList<int> pictures = state.usedPictures.values();
     std::sort(pictures.begin(), pictures.end());
     QStringList extensions;
     for (const int index : pictures) {
@@ -172,42 +99,35 @@ QVector<std::pair<QString, QByteArray>> DocxWriter::parts() const
             overrides.append({QStringLiteral("/word/") + side.name, TypeWml + side.type});
     }
 
-    QVector<std::pair<QString, QByteArray>> result;
-    result.append({QStringLiteral("[Content_Types].xml"), contentTypesXml(extensions, overrides)});
-    result.append(
-        {QStringLiteral("_rels/.rels"),
-         relationshipsXml({{QStringLiteral("rId1"), RelOfficeDocument, QStringLiteral("word/document.xml")},
-                           {QStringLiteral("rId2"), RelCoreProperties, QStringLiteral("docProps/core.xml")}})});
-    result.append({QStringLiteral("docProps/core.xml"), corePropertiesXml(m_document.properties())});
-    result.append({QStringLiteral("word/document.xml"), documentXml});
-    result.append({QStringLiteral("word/_rels/document.xml.rels"), relationshipsXml(documentRelationships)});
-    result.append({QStringLiteral("word/styles.xml"), styles.xml()});
-    result.append({QStringLiteral("word/settings.xml"), settingsXml(body->hasContents())});
-    result.append({QStringLiteral("word/fontTable.xml"), fontTableXml(fonts)});
+    ZipWriter zip(device);
+    zip.add(QStringLiteral("[Content_Types].xml"), contentTypesXml(extensions, overrides));
+    zip.add(QStringLiteral("_rels/.rels"),
+            relationshipsXml({{QStringLiteral("rId1"), RelOfficeDocument, QStringLiteral("word/document.xml")},
+                              {QStringLiteral("rId2"), RelCoreProperties, QStringLiteral("docProps/core.xml")}}));
+    zip.add(QStringLiteral("docProps/core.xml"), corePropertiesXml(m_document.properties()));
+    m_document.body().store(zip, body);
+    zip.add(QStringLiteral("word/_rels/document.xml.rels"), relationshipsXml(state.relationships));
+    zip.add(QStringLiteral("word/styles.xml"), state.styles.xml());
+    zip.add(QStringLiteral("word/settings.xml"), settingsXml(state.hasContents));
+    zip.add(QStringLiteral("word/fontTable.xml"), fontTableXml(fonts));
     for (const Side &side : sides) {
         if (side.xml.isEmpty())
             continue;
-        result.append({QStringLiteral("word/") + side.name, side.xml});
+        zip.add(QStringLiteral("word/") + side.name, side.xml);
         if (!side.relationships.isEmpty())
-            result.append({QStringLiteral("word/_rels/") + side.name + QStringLiteral(".rels"),
-                           relationshipsXml(side.relationships)});
+            zip.add(QStringLiteral("word/_rels/") + side.name + QStringLiteral(".rels"),
+                    relationshipsXml(side.relationships));
     }
     for (const int index : pictures) {
         const WordPicture &picture = m_document.pictures()[index];
-        result.append(
-            {QStringLiteral("word/media/image%1.%2").arg(index + 1).arg(picture.extension()), picture.data()});
+        zip.add(QStringLiteral("word/media/image%1.%2").arg(index + 1).arg(picture.extension()), picture.data());
     }
-    return result;
+    zip.finish();
 }
 
-QByteArray DocxWriter::package() const
+void DocxWriter::save(const QString &path) const
 {
-    ZipWriter zip;
-    for (const auto &[name, data] : parts())
-        zip.add(name, data);
-    return zip.finish();
+    writeOutputFile(path, [this](QIODevice &device) { write(device); });
 }
-
-void DocxWriter::save(const QString &path) const { writeOutputFile(path, package()); }
 
 } // namespace korvan

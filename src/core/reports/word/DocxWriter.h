@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <QVector>
-#include <utility>
+
+class QIODevice;
 
 namespace korvan {
 
@@ -14,10 +13,9 @@ class DocxWriter {
 public:
     explicit DocxWriter(const WordDocument &document) : m_document(document) {}
 
-    // The parts of the package, by name inside it, in the order they are stored.
-    QVector<std::pair<QString, QByteArray>> parts() const;
-    // The zipped package.
-    QByteArray package() const;
+    // The package, written to the device as it is made (the body's XML goes straight from the
+    // document's temporary file into its deflated entry).
+    void write(QIODevice &device) const;
     // Writes the package to a temporary file beside the target and puts it in place only when it
     // is complete. A failure raises a KorvanError naming the file.
     void save(const QString &path) const;

@@ -3,6 +3,8 @@
 #include "core/Messages.h"
 #include "core/reports/word/DocxWriter.h"
 
+#include <algorithm>
+
 namespace korvan {
 
 WordDocument::WordDocument() : m_selection(*this) {}
@@ -40,6 +42,28 @@ int WordDocument::addPicture(WordPicture picture)
                     qint64(m_pageSetup.textHeight() * WordPicture::EmuPerPoint));
     m_pictures.append(std::move(picture));
     return int(m_pictures.size()) - 1;
+}
+
+void WordDocument::writeFinished(int paragraph)
+{
+    const int held = int(m_main.paragraphs().size());
+    if (m_holds > 0 || m_streamThreshold <= 0 || held < std::max(m_streamThreshold, m_nextCheck))
+        return;
+    // The last paragraph of what is written out is text that is not kept with the next one, and
+    // not in a table: nothing after it can change how it and what stands before it are laid out.
+    int cut = std::min(paragraph, m_main.paragraphCount() - 1);
+    while (cut > m_main.firstHeld()) {
+        const WordStory::Paragraph &p = m_main.paragraph(cut - 1);
+        if (!p.inTable() && !p.glyphs.isEmpty() && !p.keepWithNext)
+            break;
+        --cut;
+    }
+    if (cut <= m_main.firstHeld()) {
+        m_nextCheck = held + m_streamThreshold; // nothing finished yet: look again later
+        return;
+    }
+    m_body.writePiece(*this, m_main.release(cut));
+    m_nextCheck = 0;
 }
 
 void WordDocument::save(const QString &path) const { DocxWriter(*this).save(path); }

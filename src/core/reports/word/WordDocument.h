@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reports/word/DocumentProperties.h"
+#include "core/reports/word/DocxBody.h"
 #include "core/reports/word/WordPageSetup.h"
 #include "core/reports/word/WordPicture.h"
 #include "core/reports/word/WordSelection.h"
@@ -12,9 +13,14 @@
 
 namespace korvan {
 
-// A Word document held in memory: the main text, a header and a footer, the page setup, the
-// pictures, and the one selection the report code writes through, as in Word's object model.
-// save() writes it as a .docx file.
+// A Word document: the main text, a header and a footer, the page setup, the pictures, and the
+// one selection the report code writes through, as in Word's object model. save() writes it as a
+// .docx file.
+//
+// The main text does not stay in memory: once the story holds many paragraphs, those before the
+// selection that are finished (whole tables, and text up to a paragraph that nothing before it
+// is kept with) are written out to the body's temporary file and let go, so that a report takes
+// about the same memory whatever its length.
 class WordDocument {
 public:
     WordDocument();
@@ -40,6 +46,26 @@ public:
     DocumentProperties &properties() { return m_properties; }
     const DocumentProperties &properties() const { return m_properties; }
 
+    // Writes out the finished paragraphs of the main text before the given one, when the story
+    // holds enough of them to be worth it (see setStreamThreshold).
+    void writeFinished(int paragraph);
+    // How many paragraphs the main text holds before it writes some out; 0 never.
+    void setStreamThreshold(int paragraphs) { m_streamThreshold = paragraphs; }
+    const DocxBody &body() const { return m_body; }
+
+    // While one exists, nothing is written out: for code that goes back to paragraphs it has
+    // written (by their index) after writing more.
+    class Hold {
+    public:
+        explicit Hold(WordDocument &document) : m_document(document) { ++m_document.m_holds; }
+        ~Hold() { --m_document.m_holds; }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        WordDocument &m_document;
+    };
+
     // Writes the document as a .docx file. The file is replaced only once it is completely
     // written; a failure raises a KorvanError naming the file and leaves any earlier file as it was.
     void save(const QString &path) const;
@@ -51,6 +77,10 @@ private:
     WordPageSetup m_pageSetup;
     QVector<WordPicture> m_pictures;
     DocumentProperties m_properties;
+    DocxBody m_body;
+    int m_streamThreshold = 4096;
+    int m_nextCheck = 0; // held paragraphs at which to look for finished ones again
+    int m_holds = 0;
     WordSelection m_selection; // last: it refers to the stories
 };
 

@@ -23,7 +23,7 @@ WordSelection::WordSelection(WordDocument &document)
 
 QString WordSelection::text() const { return m_story->text(m_start, m_end); }
 
-bool WordSelection::isInTable() const { return m_story->paragraphs()[m_story->paragraphAt(m_start)].inTable(); }
+bool WordSelection::isInTable() const { return m_story->paragraph(m_story->paragraphAt(m_start)).inTable(); }
 
 void WordSelection::setRange(int start, int end)
 {
@@ -70,6 +70,9 @@ void WordSelection::insertAfter(const QString &text)
     const QString normalized = WordStory::normalizedText(text);
     if (normalized.isEmpty())
         return;
+    // What the main text holds before the selection is finished: the document may write it out.
+    if (m_story == m_mainStory)
+        m_document.writeFinished(m_story->paragraphAt(m_start));
     const int position = std::min(m_end, m_story->length() - 1);
     const int count = m_story->insertText(position, normalized, insertionFormat(position));
     const int start = std::min(m_start, position);
@@ -92,8 +95,8 @@ WordParagraphFormat WordSelection::paragraphFormat() { return WordParagraphForma
 void WordSelection::changeFormat(const WordStory::FormatChange &change)
 {
     if (m_block) {
-        for (int i = 0; i < m_story->paragraphs().size(); ++i) {
-            if (m_block->contains(m_story->paragraphs()[i]))
+        for (int i = m_story->firstHeld(); i < m_story->paragraphCount(); ++i) {
+            if (m_block->contains(m_story->paragraph(i)))
                 m_story->changeParagraphFormat(i, change);
         }
         return;
@@ -108,15 +111,15 @@ void WordSelection::changeFormat(const WordStory::FormatChange &change)
     change(format);
     m_pendingFormat = m_story->intern(format);
     const int paragraph = m_story->paragraphAt(m_start);
-    if (m_story->paragraphs()[paragraph].glyphs.isEmpty())
+    if (m_story->paragraph(paragraph).glyphs.isEmpty())
         m_story->changeMarkFormat(paragraph, change);
 }
 
 void WordSelection::forEachParagraph(const std::function<void(int)> &visit)
 {
     if (m_block) {
-        for (int i = 0; i < m_story->paragraphs().size(); ++i) {
-            if (m_block->contains(m_story->paragraphs()[i]))
+        for (int i = m_story->firstHeld(); i < m_story->paragraphCount(); ++i) {
+            if (m_block->contains(m_story->paragraph(i)))
                 visit(i);
         }
         return;
@@ -140,7 +143,7 @@ void WordSelection::setOutlineLevel(int level)
 {
     // The blank lines a heading ends with are no headings of their own.
     forEachParagraph([&](int i) {
-        if (!m_story->paragraphs()[i].glyphs.isEmpty())
+        if (!m_story->paragraph(i).glyphs.isEmpty())
             m_story->setOutlineLevel(i, level);
     });
 }
@@ -180,7 +183,7 @@ void WordSelection::autoFitCells()
     const auto [first, last] = m_story->paragraphsIn(m_start, m_end);
     bool found = false;
     for (int i = first; i <= last; ++i) {
-        const int table = m_story->paragraphs()[i].table;
+        const int table = m_story->paragraph(i).table;
         if (table >= 0) {
             m_story->setAutoFit(table);
             found = true;
@@ -195,10 +198,10 @@ WordSelection::Rows WordSelection::selectedRows() const
     if (m_block)
         return Rows{m_block->table, m_block->firstRow, m_block->lastRow};
     const auto [first, last] = m_story->paragraphsIn(m_start, m_end);
-    const WordStory::Paragraph &top = m_story->paragraphs()[first];
+    const WordStory::Paragraph &top = m_story->paragraph(first);
     if (!top.inTable())
         throw notInTable();
-    const WordStory::Paragraph &bottom = m_story->paragraphs()[last];
+    const WordStory::Paragraph &bottom = m_story->paragraph(last);
     const int lastRow = bottom.table == top.table ? bottom.row : m_story->table(top.table).rows - 1;
     return Rows{top.table, top.row, lastRow};
 }
@@ -211,7 +214,7 @@ void WordSelection::selectColumn()
         table = m_block->table;
         column = m_block->firstColumn;
     } else {
-        const WordStory::Paragraph &p = m_story->paragraphs()[m_story->paragraphAt(m_start)];
+        const WordStory::Paragraph &p = m_story->paragraph(m_story->paragraphAt(m_start));
         if (!p.inTable())
             throw notInTable();
         table = p.table;
@@ -240,16 +243,16 @@ int WordSelection::moveDown(WdUnits unit, int count, WdMovementType extend)
 {
     if (unit != wdLine && unit != wdParagraph)
         throw KorvanError(QStringLiteral("Неизвестная единица перемещения: %1.").arg(int(unit)));
-    const QVector<WordStory::Paragraph> &paragraphs = m_story->paragraphs();
-    const int lastParagraph = int(paragraphs.size()) - 1;
+    const int lastParagraph = m_story->paragraphCount() - 1;
     int position = m_end;
     int moved = 0;
     for (int step = 0; step < count; ++step) {
         const int index = m_story->paragraphAt(position);
-        const WordStory::Paragraph &p = paragraphs[index];
+        const WordStory::Paragraph &p = m_story->paragraph(index);
         int target = -1;
-        const bool nextInSameCell = index < lastParagraph && p.inTable() && paragraphs[index + 1].table == p.table &&
-                                    paragraphs[index + 1].row == p.row && paragraphs[index + 1].column == p.column;
+        const WordStory::Paragraph *below = index < lastParagraph ? &m_story->paragraph(index + 1) : nullptr;
+        const bool nextInSameCell =
+            below && p.inTable() && below->table == p.table && below->row == p.row && below->column == p.column;
         if (unit == wdLine && p.inTable() && !nextInSameCell) {
             if (p.row + 1 < m_story->table(p.table).rows) {
                 target = m_story->cellParagraphs(p.table, p.row + 1, p.column).first;

@@ -44,13 +44,43 @@ QString WordStory::normalizedText(const QString &text)
     return result;
 }
 
+int WordStory::held(int index) const
+{
+    const int local = index - m_firstHeld;
+    if (local < 0 || local >= m_paragraphs.size())
+        throw KorvanError(QStringLiteral("Эта часть документа уже записана в файл и не может быть изменена."));
+    return local;
+}
+
+QVector<WordStory::Paragraph> WordStory::release(int index)
+{
+    const int count = held(index);
+    if (count == 0)
+        return {};
+    if (m_paragraphs[count - 1].inTable() && m_paragraphs[count].table == m_paragraphs[count - 1].table)
+        throw KorvanError(QStringLiteral("Таблицу документа нельзя записать по частям."));
+    ensureStarts();
+    const int start = m_starts[count];
+    QVector<Paragraph> released(std::make_move_iterator(m_paragraphs.begin()),
+                                std::make_move_iterator(m_paragraphs.begin() + count));
+    m_paragraphs.remove(0, count);
+    m_firstHeld = index;
+    m_heldStart = start;
+    m_starts.clear();
+    m_validStarts = 0;
+    return released;
+}
+
 int WordStory::length() const
 {
     ensureStarts();
     return m_starts.last() + int(m_paragraphs.last().glyphs.size()) + 1;
 }
 
-bool WordStory::isEmpty() const { return m_paragraphs.size() == 1 && m_paragraphs.first().glyphs.isEmpty(); }
+bool WordStory::isEmpty() const
+{
+    return m_firstHeld == 0 && m_paragraphs.size() == 1 && m_paragraphs.first().glyphs.isEmpty();
+}
 
 int WordStory::intern(const CharacterFormat &format)
 {
@@ -70,7 +100,7 @@ void WordStory::ensureStarts() const
         return;
     m_starts.resize(count);
     int k = std::max(1, std::min(m_validStarts, count));
-    m_starts[0] = 0;
+    m_starts[0] = m_heldStart;
     for (; k < count; ++k)
         m_starts[k] = m_starts[k - 1] + int(m_paragraphs[k - 1].glyphs.size()) + 1;
     m_validStarts = count;
@@ -79,18 +109,20 @@ void WordStory::ensureStarts() const
 int WordStory::paragraphAt(int position) const
 {
     ensureStarts();
-    position = std::clamp(position, 0, length() - 1);
+    if (position < m_heldStart && m_firstHeld > 0)
+        held(m_firstHeld - 1); // raises: that text is written already
+    position = std::clamp(position, m_heldStart, length() - 1);
     const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), position);
-    return int(it - m_starts.cbegin()) - 1;
+    return m_firstHeld + int(it - m_starts.cbegin()) - 1;
 }
 
 int WordStory::paragraphStart(int index) const
 {
     ensureStarts();
-    return m_starts[index];
+    return m_starts[held(index)];
 }
 
-int WordStory::paragraphEnd(int index) const { return paragraphStart(index) + int(m_paragraphs[index].glyphs.size()); }
+int WordStory::paragraphEnd(int index) const { return paragraphStart(index) + int(paragraph(index).glyphs.size()); }
 
 std::pair<int, int> WordStory::paragraphsIn(int start, int end) const
 {
@@ -98,7 +130,7 @@ std::pair<int, int> WordStory::paragraphsIn(int start, int end) const
     if (end <= start)
         return {first, first};
     if (end >= length())
-        return {first, int(m_paragraphs.size()) - 1};
+        return {first, paragraphCount() - 1};
     int last = paragraphAt(end);
     if (paragraphStart(last) == end)
         --last;
@@ -112,13 +144,14 @@ QString WordStory::text(int start, int end) const
         return result;
     const auto [first, last] = paragraphsIn(start, end);
     for (int i = first; i <= last; ++i) {
+        const Paragraph &p = paragraph(i);
         const int from = std::max(start - paragraphStart(i), 0);
-        const int to = std::min(end - paragraphStart(i), int(m_paragraphs[i].glyphs.size()) + 1);
+        const int to = std::min(end - paragraphStart(i), int(p.glyphs.size()) + 1);
         for (int k = from; k < to; ++k) {
-            if (k == m_paragraphs[i].glyphs.size())
+            if (k == p.glyphs.size())
                 result.append(QChar(ParagraphMark));
             else
-                result.append(QChar(m_paragraphs[i].glyphs[k].ch));
+                result.append(QChar(p.glyphs[k].ch));
         }
     }
     return result;
@@ -127,21 +160,22 @@ QString WordStory::text(int start, int end) const
 int WordStory::formatForInsertion(int position) const
 {
     const int index = paragraphAt(position);
-    const Paragraph &paragraph = m_paragraphs[index];
-    const int offset = std::clamp(position - paragraphStart(index), 0, int(paragraph.glyphs.size()));
+    const Paragraph &p = paragraph(index);
+    const int offset = std::clamp(position - paragraphStart(index), 0, int(p.glyphs.size()));
     if (offset > 0)
-        return paragraph.glyphs[offset - 1].format;
-    if (!paragraph.glyphs.isEmpty())
-        return paragraph.glyphs.first().format;
-    return paragraph.markFormat;
+        return p.glyphs[offset - 1].format;
+    if (!p.glyphs.isEmpty())
+        return p.glyphs.first().format;
+    return p.markFormat;
 }
 
 int WordStory::insertText(int position, const QString &text, int format)
 {
     if (text.isEmpty())
         return 0;
-    int current = paragraphAt(position);
-    const int offset = std::clamp(position - paragraphStart(current), 0, int(m_paragraphs[current].glyphs.size()));
+    const int index = paragraphAt(position);
+    int current = held(index);
+    const int offset = std::clamp(position - paragraphStart(index), 0, int(m_paragraphs[current].glyphs.size()));
     invalidateFrom(current);
 
     // The paragraph's own mark stays with the text after the insertion point; every inserted
@@ -173,10 +207,10 @@ int WordStory::insertText(int position, const QString &text, int format)
 void WordStory::insertObject(int position, char16_t kind, int object, int format)
 {
     const int index = paragraphAt(position);
-    Paragraph &paragraph = m_paragraphs[index];
+    Paragraph &paragraph = m_paragraphs[held(index)];
     const int offset = std::clamp(position - paragraphStart(index), 0, int(paragraph.glyphs.size()));
     paragraph.glyphs.insert(offset, Glyph{kind, format, object});
-    invalidateFrom(index);
+    invalidateFrom(held(index));
 }
 
 void WordStory::remove(int start, int end)
@@ -184,10 +218,10 @@ void WordStory::remove(int start, int end)
     end = std::min(end, length() - 1); // the last mark always stays
     if (end <= start)
         return;
-    const int first = paragraphAt(start);
-    const int last = paragraphAt(end);
-    const int from = start - paragraphStart(first);
-    const int to = end - paragraphStart(last);
+    const int from = start - paragraphStart(paragraphAt(start));
+    const int to = end - paragraphStart(paragraphAt(end));
+    const int first = held(paragraphAt(start));
+    const int last = held(paragraphAt(end));
     if (first == last) {
         m_paragraphs[first].glyphs.remove(from, to - from);
         invalidateFrom(first);
@@ -229,7 +263,7 @@ void WordStory::changeFormat(int start, int end, const FormatChange &change)
     };
     const auto [first, last] = paragraphsIn(start, end);
     for (int i = first; i <= last; ++i) {
-        Paragraph &paragraph = m_paragraphs[i];
+        Paragraph &paragraph = m_paragraphs[held(i)];
         const int from = std::max(start - paragraphStart(i), 0);
         const int to = std::min(end - paragraphStart(i), int(paragraph.glyphs.size()) + 1);
         for (int k = from; k < to; ++k) {
@@ -244,21 +278,28 @@ void WordStory::changeFormat(int start, int end, const FormatChange &change)
 void WordStory::changeParagraphFormat(int index, const FormatChange &change)
 {
     const int start = paragraphStart(index);
-    changeFormat(start, start + int(m_paragraphs[index].glyphs.size()) + 1, change);
+    changeFormat(start, start + int(paragraph(index).glyphs.size()) + 1, change);
 }
 
 void WordStory::changeMarkFormat(int index, const FormatChange &change)
 {
-    CharacterFormat f = m_formats[m_paragraphs[index].markFormat];
+    Paragraph &p = m_paragraphs[held(index)];
+    CharacterFormat f = m_formats[p.markFormat];
     change(f);
-    m_paragraphs[index].markFormat = intern(f);
+    p.markFormat = intern(f);
 }
 
-void WordStory::setAlignment(int index, WdParagraphAlignment alignment) { m_paragraphs[index].alignment = alignment; }
+void WordStory::setAlignment(int index, WdParagraphAlignment alignment)
+{
+    m_paragraphs[held(index)].alignment = alignment;
+}
 
-void WordStory::setKeepWithNext(int index, bool keep) { m_paragraphs[index].keepWithNext = keep; }
+void WordStory::setKeepWithNext(int index, bool keep) { m_paragraphs[held(index)].keepWithNext = keep; }
 
-void WordStory::setOutlineLevel(int index, int level) { m_paragraphs[index].outlineLevel = std::clamp(level, 0, 9); }
+void WordStory::setOutlineLevel(int index, int level)
+{
+    m_paragraphs[held(index)].outlineLevel = std::clamp(level, 0, 9);
+}
 
 void WordStory::setHeadingRows(int table, int firstRow, int lastRow, bool heading)
 {
@@ -273,7 +314,9 @@ int WordStory::convertToTable(int start, int end, int columns, double initialCol
 {
     if (columns < 1)
         throw KorvanError(QStringLiteral("Число столбцов таблицы должно быть не меньше 1."));
-    const auto [first, last] = paragraphsIn(start, end);
+    const auto range = paragraphsIn(start, end);
+    const int first = held(range.first);
+    const int last = held(range.second);
     for (int i = first; i <= last; ++i) {
         if (m_paragraphs[i].inTable())
             throw KorvanError(QStringLiteral("Текст уже находится в таблице."));
@@ -359,7 +402,7 @@ int WordStory::deleteRows(int table, int firstRow, int lastRow)
     if (firstRow < t.headingRows)
         t.headingRows = std::max(firstRow, t.headingRows - removed);
     invalidateFrom(firstIndex);
-    return firstIndex;
+    return m_firstHeld + firstIndex;
 }
 
 std::pair<int, int> WordStory::tableParagraphs(int table) const
@@ -375,7 +418,9 @@ std::pair<int, int> WordStory::tableParagraphs(int table) const
             break;
         }
     }
-    return {first, last};
+    if (first < 0)
+        return {-1, -1};
+    return {m_firstHeld + first, m_firstHeld + last};
 }
 
 std::pair<int, int> WordStory::cellParagraphs(int table, int row, int column) const
@@ -383,8 +428,8 @@ std::pair<int, int> WordStory::cellParagraphs(int table, int row, int column) co
     const auto [tableFirst, tableLast] = tableParagraphs(table);
     int first = -1;
     int last = -1;
-    for (int i = std::max(tableFirst, 0); i <= tableLast; ++i) {
-        const Paragraph &paragraph = m_paragraphs[i];
+    for (int i = tableFirst; tableFirst >= 0 && i <= tableLast; ++i) {
+        const Paragraph &paragraph = this->paragraph(i);
         if (paragraph.row == row && paragraph.column == column) {
             if (first < 0)
                 first = i;

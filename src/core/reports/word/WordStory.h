@@ -14,6 +14,10 @@ namespace korvan {
 // paragraphs, each ending in a paragraph mark, some of them grouped into table cells. A position
 // counts every character and every paragraph mark, so ranges behave like Word's ranges.
 // A story always ends with a paragraph outside any table.
+//
+// The paragraphs a document has already written out are let go (release()): positions and
+// paragraph indices keep counting from the story's start, but only the paragraphs still held can
+// be read or changed; reaching back into what was released is an error.
 class WordStory {
 public:
     // Characters that stand for something other than plain text.
@@ -66,7 +70,15 @@ public:
     // One empty paragraph and nothing else.
     bool isEmpty() const;
 
+    // The paragraphs still held: the first of them is paragraph firstHeld().
     const QVector<Paragraph> &paragraphs() const { return m_paragraphs; }
+    int firstHeld() const { return m_firstHeld; }
+    // Paragraphs so far, released ones included.
+    int paragraphCount() const { return m_firstHeld + int(m_paragraphs.size()); }
+    const Paragraph &paragraph(int index) const { return m_paragraphs[held(index)]; }
+    // Hands over the held paragraphs before the index, which are no longer part of the story's
+    // memory; it must not cut through a table.
+    QVector<Paragraph> release(int index);
     const Table &table(int id) const { return m_tables[id]; }
     const CharacterFormat &format(int index) const { return m_formats[index]; }
     int intern(const CharacterFormat &format);
@@ -116,10 +128,14 @@ public:
     std::pair<int, int> cellParagraphs(int table, int row, int column) const;
 
 private:
+    // The index among the held paragraphs; a KorvanError for a released one.
+    int held(int index) const;
     void invalidateFrom(int paragraph);
     void ensureStarts() const;
 
-    QVector<Paragraph> m_paragraphs;
+    QVector<Paragraph> m_paragraphs; // held ones, from m_firstHeld on
+    int m_firstHeld = 0;
+    int m_heldStart = 0; // position of the first held paragraph
     QVector<Table> m_tables;
     QVector<CharacterFormat> m_formats;
     mutable QVector<int> m_starts;
