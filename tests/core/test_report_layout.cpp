@@ -325,7 +325,7 @@ private slots:
     {
         QTest::addColumn<int>("threshold");
         QTest::newRow("at every chance") << 1;
-        QTest::newRow("now and then") << 12;
+        QTest::newRow("now and then") << 2000;
     }
 
     void writtenOutWhileBuilt()
@@ -415,7 +415,7 @@ private slots:
             // The contents list: each heading once as an entry, once as itself.
             for (int block = 0; block < to; ++block)
                 QCOMPARE(
-                    streamedBlocks.filter(QRegularExpression(QStringLiteral("^Раздел %1\\. ").arg(block + 1))).size(),
+                    streamedBlocks.filter(QRegularExpression(QStringLiteral("^Раздел %1\\.\\s").arg(block + 1))).size(),
                     2);
             checkTables(streamedPath, QStringLiteral("по частям"));
         }

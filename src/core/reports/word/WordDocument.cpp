@@ -46,8 +46,12 @@ int WordDocument::addPicture(WordPicture picture)
 
 void WordDocument::writeFinished(int paragraph)
 {
-    const int held = int(m_main.paragraphs().size());
-    if (m_holds > 0 || m_streamThreshold <= 0 || held < std::max(m_streamThreshold, m_nextCheck))
+    if (m_holds > 0 || m_streamThreshold <= 0)
+        return;
+    // What the held text weighs: its characters, and a paragraph as much as a few of them.
+    const qint64 held = qint64(m_main.length() - m_main.paragraphStart(m_main.firstHeld())) +
+                        ParagraphWeight * qint64(m_main.paragraphs().size());
+    if (held < std::max<qint64>(m_streamThreshold, m_nextCheck))
         return;
     // The last paragraph of what is written out is text that is not kept with the next one, and
     // not in a table: nothing after it can change how it and what stands before it are laid out.

@@ -17,7 +17,7 @@ namespace korvan {
 // one selection the report code writes through, as in Word's object model. save() writes it as a
 // .docx file.
 //
-// The main text does not stay in memory: once the story holds many paragraphs, those before the
+// The main text does not stay in memory: once the story holds enough text, the paragraphs before the
 // selection that are finished (whole tables, and text up to a paragraph that nothing before it
 // is kept with) are written out to the body's temporary file and let go, so that a report takes
 // about the same memory whatever its length.
@@ -49,8 +49,10 @@ public:
     // Writes out the finished paragraphs of the main text before the given one, when the story
     // holds enough of them to be worth it (see setStreamThreshold).
     void writeFinished(int paragraph);
-    // How many paragraphs the main text holds before it writes some out; 0 never.
-    void setStreamThreshold(int paragraphs) { m_streamThreshold = paragraphs; }
+    // How much the main text holds before it writes some out: characters, a paragraph counting as
+    // ParagraphWeight of them (what it takes in memory besides its text); 0 never.
+    static constexpr int ParagraphWeight = 16;
+    void setStreamThreshold(qint64 weight) { m_streamThreshold = weight; }
     const DocxBody &body() const { return m_body; }
 
     // While one exists, nothing is written out: for code that goes back to paragraphs it has
@@ -78,8 +80,9 @@ private:
     QVector<WordPicture> m_pictures;
     DocumentProperties m_properties;
     DocxBody m_body;
-    int m_streamThreshold = 4096;
-    int m_nextCheck = 0; // held paragraphs at which to look for finished ones again
+    // About 3 MB: a long table or formula lines over a day of minutes are written out soon.
+    qint64 m_streamThreshold = 256 * 1024;
+    qint64 m_nextCheck = 0; // held weight at which to look for finished text again
     int m_holds = 0;
     WordSelection m_selection; // last: it refers to the stories
 };
