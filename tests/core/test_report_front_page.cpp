@@ -9,6 +9,7 @@
 #include "core/reports/WordApplication.h"
 #include "ReportFixture.h"
 #include "SavedReport.h"
+#include "XmlElement.h"
 #include "ZipReader.h"
 
 #include <QtTest>
@@ -154,18 +155,31 @@ private slots:
         QVERIFY(doc.find("Рекомендуемый вариант - ", summary) > summary);
         const int contents = doc.find("Содержание.");
         QVERIFY(contents > summary);
-        // The list as written, from the headings of levels 1 and 2; the word processor adds the pages.
+        // The list, from the headings of levels 1 and 2, each followed by a tab to its page number,
+        // which the word processor fills in.
         QStringList entries;
         for (int i = contents + 2; i < contents + 6; ++i)
             entries << doc.body.value(i).text;
-        QCOMPARE(entries, (QStringList{"Сводка по вариантам.", "Конденсаторная установка КУ-75.",
-                                       "Характеристика конденсаторной установки.",
+        QCOMPARE(entries, (QStringList{"Сводка по вариантам.\t", "Конденсаторная установка КУ-75.\t",
+                                       "Характеристика конденсаторной установки.\t",
                                        "Суточный график нагрузки электроустановки (с компенсацией "
-                                       "реактивной мощности)."}));
+                                       "реактивной мощности).\t"}));
 
         const ZipReader zip(path);
         const QString xml = QString::fromUtf8(zip.read("word/document.xml"));
-        QVERIFY(xml.contains(" TOC \\o &quot;1-2&quot; \\h \\z \\u "));
+        // Each entry links to its heading's bookmark and refers to its page.
+        const XmlElement body = XmlElement::parse(zip.read("word/document.xml"));
+        QStringList bookmarks;
+        for (const XmlElement *b : body.descendants("w:bookmarkStart"))
+            bookmarks << b->attribute("w:name");
+        const auto links = body.descendants("w:hyperlink");
+        QCOMPARE(links.size(), bookmarks.size());
+        QVERIFY(links.size() >= 4);
+        for (const XmlElement *link : links) {
+            const QString anchor = link->attribute("w:anchor");
+            QVERIFY2(bookmarks.contains(anchor), qPrintable(anchor));
+            QCOMPARE(link->descendants("w:instrText").value(0)->text, " PAGEREF " + anchor + " \\h ");
+        }
         QVERIFY(zip.read("word/settings.xml").contains("w:updateFields"));
         // Headings carry the heading styles with their outline levels.
         const QString styles = QString::fromUtf8(zip.read("word/styles.xml"));

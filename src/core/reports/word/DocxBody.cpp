@@ -75,11 +75,13 @@ void addFonts(const WordStory &story, const QVector<WordStory::Paragraph> &parag
     }
 }
 
-// The contents list in place of its field, inside the paragraph that holds the field: the field's
-// code, then the headings, one entry a paragraph, then the field's end. Word brings the entries
-// up to date on opening (updateFields).
+// The contents list in place of its field, inside the paragraph that holds the field: one entry a
+// paragraph, each a link to its heading with, after a dotted tab, a page reference to the heading's
+// bookmark. The references are what word processors fill in themselves when they lay the document
+// out (LibreOffice always, Word on opening: updateFields), where a contents field's cached text
+// would be printed by LibreOffice as it was written, without pages.
 QByteArray contentsXml(const DocxBody::Contents &c, const QVector<DocxStoryWriter::Heading> &headings,
-                       DocxStyles &styles)
+                       DocxStyles &styles, int tabTwips)
 {
     QByteArray out;
     const auto piece = [&](const std::function<void(QXmlStreamWriter &)> &write) {
@@ -89,42 +91,49 @@ QByteArray contentsXml(const DocxBody::Contents &c, const QVector<DocxStoryWrite
         xml.writeCharacters(QString()); // closes a start tag left open
         out += bytes;
     };
-    const auto fieldChar = [&](QXmlStreamWriter &xml, const QString &type) {
+    const auto fieldChar = [&](QXmlStreamWriter &xml, const QString &type, bool dirty = false) {
         startRun(xml, styles, c.run, c.paragraph);
-        empty(xml, QStringLiteral("w:fldChar"), {{QStringLiteral("w:fldCharType"), type}});
+        start(xml, QStringLiteral("w:fldChar"), {{QStringLiteral("w:fldCharType"), type}});
+        if (dirty)
+            xml.writeAttribute(QStringLiteral("w:dirty"), QStringLiteral("true"));
+        xml.writeEndElement(); // w:fldChar
         xml.writeEndElement(); // w:r
     };
-    const auto entry = [&](QXmlStreamWriter &xml, const DocxStoryWriter::Heading &heading) {
-        startRun(xml, styles, c.run, c.paragraph);
-        start(xml, QStringLiteral("w:t"));
-        xml.writeCharacters(heading.text);
-        xml.writeEndElement(); // w:t
-        xml.writeEndElement(); // w:r
-    };
-    piece([&](QXmlStreamWriter &xml) {
-        fieldChar(xml, QStringLiteral("begin"));
+    const auto instruction = [&](QXmlStreamWriter &xml, const QString &code) {
         startRun(xml, styles, c.run, c.paragraph);
         start(xml, QStringLiteral("w:instrText"), {{QStringLiteral("xml:space"), QStringLiteral("preserve")}});
-        xml.writeCharacters(QStringLiteral(" TOC \\o \"1-2\" \\h \\z \\u "));
+        xml.writeCharacters(code);
         xml.writeEndElement(); // w:instrText
         xml.writeEndElement(); // w:r
+    };
+    const auto entry = [&](QXmlStreamWriter &xml, qsizetype index) {
+        const QString bookmark = QStringLiteral("_Toc%1").arg(index);
+        start(xml, QStringLiteral("w:hyperlink"),
+              {{QStringLiteral("w:anchor"), bookmark}, {QStringLiteral("w:history"), QStringLiteral("1")}});
+        startRun(xml, styles, c.run, c.paragraph);
+        start(xml, QStringLiteral("w:t"));
+        xml.writeCharacters(headings[index].text);
+        xml.writeEndElement(); // w:t
+        empty(xml, QStringLiteral("w:tab"));
+        xml.writeEndElement(); // w:r
+        fieldChar(xml, QStringLiteral("begin"), true);
+        instruction(xml, QStringLiteral(" PAGEREF %1 \\h ").arg(bookmark));
         fieldChar(xml, QStringLiteral("separate"));
-        if (!headings.isEmpty())
-            entry(xml, headings.first());
-    });
+        fieldChar(xml, QStringLiteral("end"));
+        xml.writeEndElement(); // w:hyperlink
+    };
+    if (!headings.isEmpty())
+        piece([&](QXmlStreamWriter &xml) { entry(xml, 0); });
+    // The paragraph that holds the field is the first entry's; every further one has its own.
     for (qsizetype i = 1; i < headings.size(); ++i) {
-        // Each further entry closes the paragraph before it and opens its own, left open.
         out += "</w:p>";
         piece([&](QXmlStreamWriter &xml) {
             start(xml, QStringLiteral("w:p"));
-            start(xml, QStringLiteral("w:pPr"));
-            empty(xml, QStringLiteral("w:pStyle"),
-                  {{QStringLiteral("w:val"), QStringLiteral("TOC%1").arg(headings[i].level)}});
+            startContentsEntryProperties(xml, headings[i].level, tabTwips);
             xml.writeEndElement(); // w:pPr
-            entry(xml, headings[i]);
+            entry(xml, i);
         });
     }
-    piece([&](QXmlStreamWriter &xml) { fieldChar(xml, QStringLiteral("end")); });
     return out;
 }
 
@@ -201,7 +210,8 @@ DocxBody::Finished DocxBody::finish(const WordDocument &document) const
     result.state = m_state;
     write(document, document.story(wdSeekMainDocument).paragraphs(), true, result.state, result.tail);
     for (const Contents &c : result.state.contents)
-        result.contents.append(contentsXml(c, result.state.headings, result.state.styles));
+        result.contents.append(contentsXml(c, result.state.headings, result.state.styles,
+                                           DocxStoryWriter::textWidthTwips(document.pageSetup())));
     return result;
 }
 

@@ -25,7 +25,7 @@ QByteArray settingsXml(bool updateFields)
     empty(xml, QStringLiteral("w:defaultTabStop"), {{QStringLiteral("w:val"), QStringLiteral("708")}}); // 1.25 cm
     empty(xml, QStringLiteral("w:characterSpacingControl"),
           {{QStringLiteral("w:val"), QStringLiteral("doNotCompress")}});
-    // A contents list is written without page numbers: Word fills them in on opening.
+    // The page numbers of a contents list are references: Word fills them in on opening.
     if (updateFields)
         empty(xml, QStringLiteral("w:updateFields"), {{QStringLiteral("w:val"), QStringLiteral("true")}});
     start(xml, QStringLiteral("w:compat"));

@@ -78,7 +78,8 @@ DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &
     }
     m_layouts.resize(m_spans.size());
 
-    const int textWidth = std::max(720, twips(page.textWidth()));
+    const int textWidth = textWidthTwips(page);
+    m_textWidth = textWidth;
     int landscapeWidth = 0;
     if (m_sectionWriter && page.orientation() == wdOrientPortrait) {
         WordPageSetup turned = page;
@@ -115,6 +116,8 @@ DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &
         m_layouts[t] = fitTable(needs, halfPoints, CellPaddingTwips, textWidth, landscapeWidth);
     }
 }
+
+int DocxStoryWriter::textWidthTwips(const WordPageSetup &page) { return std::max(720, twips(page.textWidth())); }
 
 std::optional<DocxStyles::ParagraphFormat> DocxStoryWriter::commonestFormat() const
 {
@@ -331,9 +334,19 @@ void DocxStoryWriter::writeParagraph(const WordStory::Paragraph &paragraph, bool
     QXmlStreamWriter &xml = m_out->xml;
     const CharacterFormat mark = resized(paragraph.markFormat, halfPoints);
     start(xml, QStringLiteral("w:p"));
+    // The paragraph of a contents list is its first entry.
+    const bool contents =
+        m_out->contents &&
+        std::any_of(paragraph.glyphs.cbegin(), paragraph.glyphs.cend(),
+                    [](const WordStory::Glyph &g) { return g.ch == WordStory::FieldChar && g.object == wdFieldTOC; });
     const QString style = m_out->styles.paragraphStyle({mark, alignmentValue(paragraph.alignment)},
                                                        paragraph.inTable() ? 0 : paragraph.outlineLevel);
-    if (!style.isEmpty() || keepWithNext) {
+    if (contents) {
+        startContentsEntryProperties(xml, 1, m_textWidth);
+        if (keepWithNext)
+            empty(xml, QStringLiteral("w:keepNext"));
+        xml.writeEndElement(); // w:pPr
+    } else if (!style.isEmpty() || keepWithNext) {
         start(xml, QStringLiteral("w:pPr"));
         if (!style.isEmpty())
             empty(xml, QStringLiteral("w:pStyle"), {{QStringLiteral("w:val"), style}});

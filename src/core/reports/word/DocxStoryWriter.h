@@ -67,6 +67,8 @@ public:
                     SectionWriter sectionWriter, Piece piece);
 
     const TableLayout &layout(int table) const { return m_layouts[table]; }
+    // The width of the page's text area, at least half an inch.
+    static int textWidthTwips(const WordPageSetup &page);
     // The format most paragraphs have as written (table cells at their table's size); none for
     // an empty story.
     std::optional<docx::DocxStyles::ParagraphFormat> commonestFormat() const;
@@ -116,7 +118,8 @@ private:
     QVector<TableSpan> m_spans;     // by table id; first -1 for a table without paragraphs
     QVector<TableLayout> m_layouts; // by table id
     const Output *m_out = nullptr;
-    QString m_bookmark; // of the heading being written
+    QString m_bookmark;  // of the heading being written
+    int m_textWidth = 0; // twips
     bool m_endsLandscape = false;
     bool m_hasContents = false;
 };

@@ -210,4 +210,16 @@ void startRun(QXmlStreamWriter &xml, DocxStyles &styles, const CharacterFormat &
     xml.writeEndElement(); // w:rPr
 }
 
+void startContentsEntryProperties(QXmlStreamWriter &xml, int level, int tabTwips)
+{
+    start(xml, QStringLiteral("w:pPr"));
+    empty(xml, QStringLiteral("w:pStyle"), {{QStringLiteral("w:val"), QStringLiteral("TOC%1").arg(level)}});
+    start(xml, QStringLiteral("w:tabs"));
+    empty(xml, QStringLiteral("w:tab"),
+          {{QStringLiteral("w:val"), QStringLiteral("right")},
+           {QStringLiteral("w:leader"), QStringLiteral("dot")},
+           {QStringLiteral("w:pos"), number(tabTwips)}});
+    xml.writeEndElement(); // w:tabs
+}
+
 } // namespace korvan::docx

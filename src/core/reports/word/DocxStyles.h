@@ -51,4 +51,8 @@ private:
 void startRun(QXmlStreamWriter &xml, DocxStyles &styles, const CharacterFormat &format,
               const CharacterFormat &paragraphFormat);
 
+// The properties of a contents entry's paragraph (left open for more): its level's style and the
+// dotted tab to the page number at the right edge of the text.
+void startContentsEntryProperties(QXmlStreamWriter &xml, int level, int tabTwips);
+
 } // namespace korvan::docx
