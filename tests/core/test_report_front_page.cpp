@@ -122,7 +122,7 @@ private slots:
         r.DPP = 0.52;
         r.resonance = std::vector<int>{11, 13};
         QCOMPARE(summaryCells(r), (QStringList{"7", "КУ-7", "75", "12000,00", "1234567,89", "0,00",
-                                               "3521655910058590,00", "208,48", "0,52", "риск: 11, 13"}));
+                                               "3521655910058590,00", "208,48", "0,52", "риск:\u00A011,\u00A013"}));
         QCOMPARE(summaryCells(r).size(), summaryHeader().size());
     }
 

@@ -191,6 +191,8 @@ QStringList summaryCells(const VariantSummary &row)
     if (row.resonance)
         resonance = row.resonance->empty() ? QStringLiteral("риска нет")
                                            : QStringLiteral("риск: ") + resonance_tables::harmonicsText(*row.resonance);
+    // A verdict reads as one: its blanks do not break, and its column is made as wide as it.
+    resonance.replace(u' ', QChar::Nbsp);
     return {QString::number(row.number),
             row.type,
             plain(row.Qk),
