@@ -2,6 +2,7 @@
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/word/WordFont.h"
 #include "core/reports/word/WordParagraphFormat.h"
+#include "core/reports/word/ZipWriter.h"
 #include "core/reports/WordLayer.h"
 #include "TestPictures.h"
 #include "XmlElement.h"
@@ -9,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -886,6 +890,52 @@ private slots:
         for (const XmlElement *p : bodyParagraphs(*document.child(QStringLiteral("w:body"))))
             texts << paragraphText(*p);
         QCOMPARE(texts, (QStringList{"Первый отчет.", "Второй отчет."}));
+    }
+
+    // The package is deflated as it is written: an entry in many pieces, larger than the
+    // compressor's buffers and hardly compressible, reads back whole with its checksum right, as
+    // do an empty entry and one with a Cyrillic name.
+    void zipEntriesWrittenInPieces()
+    {
+        QByteArray big;
+        quint32 seed = 12345;
+        for (int i = 0; i < 600000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            big.append(char(seed >> 24));
+        }
+        const QByteArray text = QByteArray("<w:p>Текст</w:p>").repeated(20000);
+        const QString path = m_dir.filePath(QStringLiteral("части.zip"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            ZipWriter zip(file);
+            zip.begin(QStringLiteral("word/document.xml"));
+            for (qsizetype at = 0; at < big.size(); at += 7001)
+                zip.write(big.mid(at, 7001));
+            zip.end();
+            zip.add(QStringLiteral("пусто.xml"), QByteArray());
+            zip.begin(QStringLiteral("media/текст.xml"));
+            zip.write(text);
+            zip.end();
+            zip.finish();
+        }
+        const ZipReader zip(path);
+        QVERIFY(zip.isOpen());
+        QCOMPARE(zip.names(), (QStringList{"word/document.xml", "пусто.xml", "media/текст.xml"}));
+        QCOMPARE(zip.read(QStringLiteral("word/document.xml")), big);
+        QVERIFY(zip.contains(QStringLiteral("пусто.xml")));
+        QCOMPARE(zip.read(QStringLiteral("пусто.xml")), QByteArray());
+        QCOMPARE(zip.read(QStringLiteral("media/текст.xml")), text);
+        // The repeated text shrinks: it is stored deflated, not as it is.
+        QVERIFY(QFileInfo(path).size() < big.size() + text.size() / 10);
+        // An independent reader checks every entry's checksum and sizes.
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed: scripts/deps installs it.");
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+        QVERIFY(unzip.waitForFinished(60000));
+        QCOMPARE(unzip.exitCode(), 0);
+        QVERIFY2(unzip.readAllStandardOutput().contains("No errors detected"), "unzip -t");
     }
 };
 
