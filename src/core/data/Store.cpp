@@ -216,6 +216,30 @@ std::unique_ptr<Store> Store::openMemory()
     return store;
 }
 
+std::unique_ptr<Store> Store::openBeside() const
+{
+    if (m_filePath.isEmpty() || m_readOnly)
+        return nullptr;
+    std::unique_ptr<Store> store(new Store);
+    store->m_directory = m_directory;
+    store->m_filePath = m_filePath;
+    auto engine = std::make_unique<SqliteEngine>(m_filePath, false);
+    SqliteEngine &sqlite = *engine;
+    store->m_engine = std::move(engine);
+    store->prepareSchema(false);
+    sqlite.configure();
+    return store;
+}
+
+void Store::changedBeside()
+{
+    ++m_changes;
+    advanceEpoch();
+    m_remembered.clear();
+    for (TTable *cursor : std::as_const(m_cursors))
+        cursor->changedElsewhere();
+}
+
 void Store::prepareSchema(bool allowCreate)
 {
     if (m_engine->server()) {

@@ -49,6 +49,7 @@
 #include "gui/ui/SavedNotice.h"
 #include "gui/widgets/CommandProgressBar.h"
 #include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/LongWork.h"
 #include "gui/widgets/TzqFilterTabControl.h"
 
 #include <QApplication>
@@ -627,14 +628,16 @@ void TMainForm::editProjectParams(const ProjectParams &params)
 {
     m_projForm->setParams(params);
     openModal(m_projForm, [this](int result) {
-        const bool refused =
-            result == QDialog::Accepted && !runGuarded([this] { editProject(m_data, m_projForm->params()); });
+        const ProjectParams typed = m_projForm->params();
+        const bool refused = result == QDialog::Accepted &&
+                             !runLongCommand(this, m_data, QStringLiteral("Параметры проекта"),
+                                             QStringLiteral("Пересчет данных проекта..."),
+                                             [&](TDataModule1 &d, const Progress &) { editProject(d, typed); });
         afterProjectCommand();
         // A refused edit (on a server: another user changed the project meanwhile, and the data
         // are re-read) must not lose what the user typed: the window opens again with it, to be
         // written over the fresh row or given up.
         if (refused && !m_data.tblProj0->isEmpty()) {
-            const ProjectParams typed = m_projForm->params();
             QMetaObject::invokeMethod(
                 this, [this, typed] { editProjectParams(typed); }, Qt::QueuedConnection);
         }
@@ -707,7 +710,8 @@ void TMainForm::mnRecalcClick()
 {
     if (m_data.tblProj0->isEmpty())
         return;
-    runBusy([this] { recalculateProject(m_data); });
+    runLongCommand(this, m_data, QStringLiteral("Пересчет данных"), QStringLiteral("Пересчет данных проекта..."),
+                   [](TDataModule1 &d, const Progress &) { recalculateProject(d); });
     RefreshCharacteristics();
 }
 
@@ -783,6 +787,13 @@ void TMainForm::afterGraphCommand()
     UpdateCommands();
 }
 
+void TMainForm::replaceGraph(const QList<LoadPeriod> &periods)
+{
+    runLongCommand(this, m_data, QStringLiteral("Суточный график нагрузки"),
+                   QStringLiteral("Пересчет вариантов по новому графику..."),
+                   [&](TDataModule1 &d, const Progress &) { replaceProjectGraph(d, periods); });
+}
+
 void TMainForm::mnAddSutGrafClick()
 {
     if (m_data.tblProj0->isEmpty())
@@ -791,10 +802,10 @@ void TMainForm::mnAddSutGrafClick()
     openModal(m_sutGrForm, [this](int result) {
         if (result != QDialog::Accepted)
             return;
-        runGuarded([this] {
-            replaceProjectGraph(m_data,
-                                scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()));
-        });
+        QList<LoadPeriod> periods;
+        if (runGuarded(
+                [&] { periods = scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()); }))
+            replaceGraph(periods);
         afterGraphCommand();
     });
 }
@@ -810,7 +821,9 @@ void TMainForm::mnEditSutGrafClick()
     openModal(m_addSutGrForm, [this](int result) {
         if (result != QDialog::Accepted)
             return;
-        runGuarded([this] { replaceProjectGraph(m_data, graphPeriods(m_addSutGrForm->rows())); });
+        QList<LoadPeriod> periods;
+        if (runGuarded([&] { periods = graphPeriods(m_addSutGrForm->rows()); }))
+            replaceGraph(periods);
         afterGraphCommand();
     });
 }
@@ -877,7 +890,9 @@ void TMainForm::mnKUAddClick()
     m_selKUForm->setAdding(true);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([this] { addVariant(m_data, m_selKUForm->params()); });
+            const VariantParams params = m_selKUForm->params();
+            runLongCommand(this, m_data, QStringLiteral("Добавление варианта"), QStringLiteral("Расчет варианта..."),
+                           [&](TDataModule1 &d, const Progress &) { addVariant(d, params); });
         }
         afterVariantCommand();
     });
@@ -900,7 +915,10 @@ void TMainForm::mnKUEditClick()
     m_selKUForm->setAdding(false);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([this] { editVariant(m_data, m_selKUForm->params()); });
+            const VariantParams params = m_selKUForm->params();
+            runLongCommand(this, m_data, QStringLiteral("Редактирование варианта"),
+                           QStringLiteral("Расчет варианта..."),
+                           [&](TDataModule1 &d, const Progress &) { editVariant(d, params); });
         }
         afterVariantCommand();
     });
@@ -925,7 +943,9 @@ void TMainForm::podbor(bool allVariants)
         return;
     openModal(m_selKompForm, [this, allVariants](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([&] { reselectModules(m_data, m_selKompForm->input(), allVariants); });
+            const auto input = m_selKompForm->input();
+            runLongCommand(this, m_data, QStringLiteral("Подбор ступеней"), QStringLiteral("Подбор ступеней..."),
+                           [&](TDataModule1 &d, const Progress &) { reselectModules(d, input, allVariants); });
         }
         afterVariantCommand();
     });

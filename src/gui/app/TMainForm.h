@@ -24,6 +24,7 @@ class TOpenForm;
 class TOtrPromF;
 class TProjForm;
 class TStoreForm;
+struct LoadPeriod;
 struct ProjectParams;
 class TSupplyForm;
 class TSelKU_Fm;
@@ -137,6 +138,7 @@ private:
     void afterProjectCommand();
     void editProjectParams(const ProjectParams &params);
     void afterGraphCommand();
+    void replaceGraph(const QList<LoadPeriod> &periods);
     void scheduleUpdateCommands();
     void refreshCharacteristicsIfMoved();
     void afterVariantCommand();
