@@ -218,9 +218,14 @@ std::unique_ptr<Store> Store::openMemory()
 
 std::unique_ptr<Store> Store::openBeside() const
 {
+    std::unique_ptr<Store> store(new Store);
+    if (onServer()) {
+        store->m_engine = static_cast<const PgEngine &>(*m_engine).another();
+        store->prepareSchema(false);
+        return store;
+    }
     if (m_filePath.isEmpty() || m_readOnly)
         return nullptr;
-    std::unique_ptr<Store> store(new Store);
     store->m_directory = m_directory;
     store->m_filePath = m_filePath;
     auto engine = std::make_unique<SqliteEngine>(m_filePath, false);

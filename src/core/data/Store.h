@@ -50,10 +50,10 @@ public:
     static constexpr const char *LockFileName = "KorvanVkp1.lock";
     // An in-memory store with the schema and the delivered contents (benchmarks, tests).
     static std::unique_ptr<Store> openMemory();
-    // A second connection of this program to its own data file, for a command run on a thread of
-    // its own while the window's connection stays the window's: the directory's lock is already
-    // this program's. Null for a server's or an in-memory store, which cannot be opened again
-    // without asking.
+    // A second connection of this program to its own store, for a command run on a thread of its
+    // own while the window's connection stays the window's: the directory's lock is already this
+    // program's, a server is reached as this connection reached it. Null for an in-memory store
+    // or a file opened for reading only.
     std::unique_ptr<Store> openBeside() const;
     // Another connection of this program committed changes: every cursor re-reads its rows at its
     // next use and the windows bound to them follow.

@@ -162,7 +162,9 @@ void LongWork::onData(TDataModule1 &data, const DataCommand &command)
     Store &store = data.store();
     const QList<TTable *> tables = data.tables();
     const bool editing = std::any_of(tables.begin(), tables.end(), [](const TTable *t) { return t->editing(); });
-    if (store.filePath().isEmpty() || store.readOnly() || store.transactionDepth() > 0 || editing) {
+    // On a server the command stays on the window's connection, which holds the user's locks and
+    // hears the other programs' changes.
+    if (store.onServer() || store.filePath().isEmpty() || store.readOnly() || store.transactionDepth() > 0 || editing) {
         here([&] {
             Store::Transaction tx(store);
             command(data, progress());

@@ -38,8 +38,8 @@ public:
 
     // A command on the shared cursors, in one transaction. On a data folder it runs beside, on a
     // connection of its own whose cursors start where the window's stand; once it has committed,
-    // the window's cursors re-read and follow the rows it ended on. Where the store cannot be
-    // opened again (a server, memory) or a command of the window's is still open, it runs here.
+    // the window's cursors re-read and follow the rows it ended on. On a server, in memory or while
+    // a command of the window's is still open, it runs here.
     // A cancel, even after the command's last step, rolls it back.
     using DataCommand = std::function<void(TDataModule1 &data, const Progress &progress)>;
     void onData(TDataModule1 &data, const DataCommand &command);
