@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,9 +47,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// A selected row keeps the colour of a cell that warns (a resonance risk): the cell is painted in
+// its own colour inside the selection's frame, so the warning never hides under the highlight.
+class WarningCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || !index.data(CursorModel::WarningRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 CursorGrid::CursorGrid(TTable *table, QWidget *parent) : TypingGrid(parent), m_model(new CursorModel(table, this))
 {
     setModel(m_model);
+    setItemDelegate(new WarningCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
