@@ -49,6 +49,7 @@
 #include "gui/ui/SavedNotice.h"
 #include "gui/widgets/CommandProgressBar.h"
 #include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/GridMenu.h"
 #include "gui/widgets/LongWork.h"
 #include "gui/widgets/TzqFilterTabControl.h"
 
@@ -279,12 +280,10 @@ QAction *TMainForm::action(const char *name) const { return m_actions.value(QLat
 void TMainForm::addGridCommands(CursorGrid *grid, std::initializer_list<const char *> names, bool keys)
 {
     const QList<const char *> commands(names);
-    if (QMenu *menu = grid->findChild<QMenu *>()) {
-        QAction *first = menu->actions().value(0);
-        for (const char *name : commands)
-            menu->insertAction(first, action(name));
-        menu->insertSeparator(first);
-    }
+    QList<QAction *> rowCommands;
+    for (const char *name : commands)
+        rowCommands << action(name);
+    addRowCommands(grid, rowCommands);
     if (!keys)
         return;
     // Add with Insert, delete with Delete, edit with Enter, while the grid has the keyboard.
