@@ -21,6 +21,7 @@
 #include "core/Version.h"
 #include "gui/app/CharacteristicGrid.h"
 #include "gui/app/MenuBarKeys.h"
+#include "gui/app/RecentProjects.h"
 #include "gui/app/StoreChoice.h"
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TStoreForm.h"
@@ -251,6 +252,9 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     addGridCommands(m_grid2, {"mnKUAdd", "mnKUEdit", "mnKUDelete"}, true);
     addGridCommands(m_grid1, {"mnAddSutGraf", "mnEditSutGraf"}, false);
     new MenuBarKeys(this);
+    m_recent = new RecentProjects(
+        m_data, findChild<QMenu *>(QStringLiteral("mnProject")), action("mnExit"), [this] { afterProjectCommand(); },
+        this);
 
     // On a shared server the window follows what other users commit. The store hears of it
     // without asking the server, so polling often costs nothing; the cursors concerned re-read
@@ -599,6 +603,8 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::afterProjectCommand()
 {
+    if (m_recent)
+        m_recent->remember();
     SetCaption();
     refreshCharacteristicsIfMoved();
     UpdateCommands();

@@ -14,6 +14,7 @@ namespace korvan {
 class CharacteristicGrid;
 class CommandProgressBar;
 class CursorGrid;
+class RecentProjects;
 class TAboutForm;
 class TAddSutGrF;
 class TDataModule1;
@@ -150,6 +151,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QToolBar *m_toolBar = nullptr;
     CommandProgressBar *m_progress = nullptr;
+    RecentProjects *m_recent = nullptr;
     QLabel *m_statusPanel = nullptr;
     QSplitter *m_splitter = nullptr;
     CharacteristicGrid *m_gridS = nullptr, *m_gridM = nullptr, *m_gridG = nullptr;
