@@ -140,12 +140,17 @@ std::unique_ptr<Store> Store::open(const QString &location, Access access)
     if (info.exists() && !info.isWritable())
         throw KorvanError(
             QStringLiteral("Файл данных «%1» недоступен для записи.").arg(QDir::toNativeSeparators(store->m_filePath)));
-    auto engine = std::make_unique<SqliteEngine>(store->m_filePath, false);
-    SqliteEngine &sqlite = *engine;
-    store->m_engine = std::move(engine);
-    store->prepareSchema(true);
-    sqlite.configure();
+    store->openFile(true);
     return store;
+}
+
+void Store::openFile(bool allowCreate)
+{
+    auto engine = std::make_unique<SqliteEngine>(m_filePath, false);
+    SqliteEngine &sqlite = *engine;
+    m_engine = std::move(engine);
+    prepareSchema(allowCreate);
+    sqlite.configure();
 }
 
 void Store::lockDirectory()
@@ -228,11 +233,7 @@ std::unique_ptr<Store> Store::openBeside() const
         return nullptr;
     store->m_directory = m_directory;
     store->m_filePath = m_filePath;
-    auto engine = std::make_unique<SqliteEngine>(m_filePath, false);
-    SqliteEngine &sqlite = *engine;
-    store->m_engine = std::move(engine);
-    store->prepareSchema(false);
-    sqlite.configure();
+    store->openFile(false);
     return store;
 }
 

@@ -142,6 +142,8 @@ public:
 private:
     Store() = default;
     void lockDirectory();
+    // The engine on the data file, its schema prepared (created when allowed) and configured.
+    void openFile(bool allowCreate);
     void prepareSchema(bool allowCreate);
     void prepareSchemaLocked(bool allowCreate);
     void createSchema();
