@@ -38,6 +38,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     double sWak = 0, sWqk = 0, sWsk = 0, sPayWak = 0, sPayWqk = 0, payWsk = 0;
     SwitchedList switched;
     std::vector<ResonancePeriod> resonancePeriods;
+    std::vector<BillPeriod> billPeriods;
     for (size_t i = 0; i < project.periods.size(); ++i) {
         const LoadPeriod &p = project.periods[i];
         switched.clear();
@@ -67,6 +68,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
             return failed(CandidateFailure::ZeroPeriodEnergy, int(i));
         const double c = R(wak / wsk, 2);
 
+        billPeriods.push_back({p.T1, p.T2, wak, q1});
         sWak += wak;
         sWqk += wqk;
         sWsk += wsk;
@@ -81,6 +83,8 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     // Every period has Wsk > 0, so the day has too; the active energy may still cancel out.
     if (sWak == 0.0)
         return failed(CandidateFailure::ZeroActiveEnergy);
+    if (project.billing.isSet())
+        payWsk = R(computeDayBill(billPeriods, project.billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
 
     CandidateValues v;
     v.Qku_min = qmin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/Billing.h"
 #include "core/calc/Characteristics.h"
 #include "core/calc/ModuleSwitching.h"
 #include "core/calc/Resonance.h"
@@ -22,6 +23,7 @@ struct CandidateProject {
     double PayWs_m = 0;               // $Ws_m
     double PayWs_g = 0;               // $Ws_g
     std::optional<SupplyData> supply; // for the resonance check of each candidate
+    BillingRules billing;             // when set, the day's payment is the bill's
 };
 
 // What the evaluation reads of the catalogue type, with the dialog's mode and loss coefficient.

@@ -40,7 +40,8 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
     return v;
 }
 
-std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff)
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
+                                                  const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
         return std::nullopt;
@@ -61,6 +62,11 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
         t2max = std::max(t2max, p.T2);
         qmin = std::min(qmin, p.Q);
         qmax = std::max(qmax, p.Q);
+    }
+    if (billed) {
+        sPayWa = billed->PayA;
+        sPayWq = billed->PayQ;
+        sPayWs = billed->PayA + billed->PayQ;
     }
 
     ProjectTotals t;

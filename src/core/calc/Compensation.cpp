@@ -84,7 +84,7 @@ std::optional<double> saving(std::optional<double> project, double variant)
 
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
-                                                  const VariantInput &variant)
+                                                  const VariantInput &variant, const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
         return std::nullopt;
@@ -98,6 +98,11 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
         sPayWak += p.PayWak;
         sPayWqk += p.PayWqk;
         sPayWsk += p.PayWsk;
+    }
+    if (billed) {
+        sPayWak = billed->PayA;
+        sPayWqk = billed->PayQ;
+        sPayWsk = billed->PayA + billed->PayQ;
     }
 
     VariantTotals v;

@@ -4,6 +4,7 @@
 #include "core/calc/CandidateEvaluation.h"
 #include "core/calc/ProjectCalculation.h"
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillingTables.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/ComputedInputs.h"
 #include "core/data/ResonanceTables.h"
@@ -259,7 +260,9 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     project.PayWs_m = totals->PayWs_m;
     project.PayWs_g = totals->PayWs_g;
     project.supply = resonance_tables::supply(store, projectKod);
+    project.billing = in.billing;
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
+    const QHash<qint64, double> qfixes = candidateQfixes(store, projectKod);
     QHash<qint64, TypeInputs> types;
     Writer writer(store, tbl::sel_ku, candidateFields());
     for (const StoredRow &row : rows) {
@@ -275,7 +278,8 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
         settings.Pp = type->Pp;
         settings.Cena = type->Cena;
         settings.Kp = kps.value(row.kod, DefaultKp);
-        settings.mode = {*mode, optionalOf(row.extra[1]), optionalOf(row.extra[2]), optionalOf(row.extra[3])};
+        settings.mode = {*mode, optionalOf(row.extra[1]), optionalOf(row.extra[2]), optionalOf(row.extra[3]),
+                         largestFixedPart(type->modules, qfixes.value(row.kod, 0.0))};
         const CandidateOutcome outcome = evaluateCandidate(project, settings);
         if (!outcome.values)
             continue;
@@ -313,6 +317,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     for (int i = 0; i < projectFields().size(); ++i)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
     pq.reset();
+    in.billing = projectBilling(store, projectKod);
     const auto total = [&](const QString &field) { return storedTotals[size_t(projectFields().indexOf(field))]; };
     in.stored = {total(fld::Wa),      total(fld::Wq),      total(fld::Ws),     total(fld::PayWa), total(fld::PayWq),
                  total(fld::PayWs),   total(fld::Wa_m),    total(fld::Wq_m),   total(fld::Ws_m),  total(fld::PayWa_m),

@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillingTables.h"
 #include "core/data/EconomicsTables.h"
 #include "core/data/ReportFrontTables.h"
 #include "core/data/PgEngine.h"
@@ -332,6 +333,7 @@ void Store::createSchema()
     createAnalysisInputTable(*this);
     tieAnalysisRowsToProjects(*this);
     createReportFrontTables(*this);
+    createBillingTables(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -378,6 +380,9 @@ void Store::migrate(int fromVersion)
             break;
         case 4:
             createReportFrontTables(*this);
+            break;
+        case 5:
+            createBillingTables(*this);
             break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")

@@ -75,6 +75,10 @@ const QList<BesideTable> &besideTables()
         {"econrep.db", tbl::report},
         {"report_front.db", tbl::report},
         {"report_engineer.db", tbl::report},
+        {"billing.db", tbl::project0},
+        {"billing_zones.db", tbl::project0},
+        {"project2_qfix.db", tbl::project2},
+        {"sel_ku_qfix.db", tbl::sel_ku},
     };
     return tables;
 }
