@@ -1,6 +1,9 @@
 #include "core/Messages.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
+#include <functional>
 
 namespace korvan {
 
@@ -28,13 +31,50 @@ private:
 StderrSink defaultSink;
 MessageSink *current = &defaultSink;
 
+// A command run beside the window may meet a message (a hook's refusal): the message box is the
+// window's, shown on its thread while the command waits for the answer.
+bool onMainThread(const std::function<bool()> &show)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return show();
+    bool answer = false;
+    QMetaObject::invokeMethod(
+        app, [&] { answer = show(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
 } // namespace
 
-void Messages::error(const QString &text) { current->error(text); }
-void Messages::information(const QString &text) { current->information(text); }
-void Messages::warning(const QString &text) { current->warning(text); }
-bool Messages::question(const QString &text) { return current->question(text); }
-bool Messages::cautiousQuestion(const QString &text) { return current->cautiousQuestion(text); }
+void Messages::error(const QString &text)
+{
+    onMainThread([&] {
+        current->error(text);
+        return true;
+    });
+}
+void Messages::information(const QString &text)
+{
+    onMainThread([&] {
+        current->information(text);
+        return true;
+    });
+}
+void Messages::warning(const QString &text)
+{
+    onMainThread([&] {
+        current->warning(text);
+        return true;
+    });
+}
+bool Messages::question(const QString &text)
+{
+    return onMainThread([&] { return current->question(text); });
+}
+bool Messages::cautiousQuestion(const QString &text)
+{
+    return onMainThread([&] { return current->cautiousQuestion(text); });
+}
 
 MessageSink *Messages::install(MessageSink *sink)
 {

@@ -8,7 +8,9 @@
 #include "gui/compensation/TsKUForm.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/DBNavigator.h"
+#include "gui/widgets/GridMenu.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -42,6 +44,35 @@ class TestCatalogueWindow : public QObject {
     };
 
 private slots:
+    // Each catalogue grid's pop-up menu adds, edits and deletes as its navigator does, with the
+    // navigator's states; the delete asks first.
+    void popupMenuRowCommands()
+    {
+        Window w;
+        TTable &companies = *w.dm().tblsKU0;
+        const int before = companies.recordCount();
+        QVERIFY(before > 0);
+        QMenu *menu = gridMenu(w.form.grid(0));
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        QCOMPARE(texts, (QStringList{"Добавить", "Редактировать", "Удалить"}));
+        const auto command = [&](const char *name) { return w.form.grid(0)->findChild<QAction *>(name); };
+        emit menu->aboutToShow();
+        QVERIFY(command("actInsert")->isEnabled() && command("actEdit")->isEnabled());
+        command("actInsert")->trigger();
+        QCOMPARE(companies.state(), TTable::State::Insert);
+        companies.cancel();
+        w.rec.answers = {false}; // «Нет» to the delete question
+        command("actDelete")->trigger();
+        QCOMPARE(w.rec.cautiousQuestions.size(), 1);
+        QCOMPARE(companies.recordCount(), before);
+        command("actEdit")->trigger();
+        QCOMPARE(companies.state(), TTable::State::Edit);
+        companies.cancel();
+    }
+
     void gridsAndHints()
     {
         Window w;

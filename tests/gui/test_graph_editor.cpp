@@ -2,6 +2,7 @@
 // the cell it makes current, the row and table commands with their buffers and button states,
 // typing in the cells, the chart, and the meter file import.
 #include "MessageRecorder.h"
+#include "core/calc/Numbers.h"
 
 #include "gui/graphs/MeterImportDialog.h"
 #include "gui/graphs/StepChart.h"
@@ -10,6 +11,7 @@
 #include "gui/widgets/StepButton.h"
 
 #include <QAbstractAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -567,6 +569,56 @@ private slots:
         QTRY_COMPARE(f.chart()->seriesCount(), 0);
         QCOMPARE(valueTitle(f), "P, кВт; Q, кВАр");
         QVERIFY(rec.all.isEmpty()); // the quiet check shows no message
+    }
+
+    // Times show at their graph's own precision: as typed up to 4 decimals, hours and minutes in
+    // a graph of whole minutes that 4 decimals would cut; typing shows the value as it stands. No
+    // column cuts its widest text, after priming and after a typed value, nor do the chart's
+    // hour labels.
+    void timesShownWhole_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QStringList>("shownT1"); // of the first and last row
+        QTest::addColumn<QStringList>("hourLabels");
+        QList<QStringList> minutes;
+        for (int m = 0; m < 1440; ++m)
+            minutes << QStringList{korvan::numberText(m / 60.0), korvan::numberText((m + 1) / 60.0), "300", "200"};
+        QTest::newRow("one-minute graph")
+            << minutes << QStringList{"0:00", "23:59"} << QStringList{"0", "4", "8", "12", "16", "20", "24"};
+        QTest::newRow("quarter hours") << parseRows("0 0,25 1 1|0,25 7,5 2 2|7,5 24 3 3") << QStringList{"0", "7,5"}
+                                       << QStringList{"0", "0,25", "7,5", "24"};
+        QTest::newRow("thirds of an hour") << parseRows("0 0,3333333333333333 1 1|0,3333333333333333 24 2 2")
+                                           << QStringList{"0:00", "0:20"} << QStringList{"0:00", "0:20", "24:00"};
+        QTest::newRow("not in minutes") << parseRows("0 0,123456 1 1|0,123456 24 2 2") << QStringList{"0", "0,1235"}
+                                        << QStringList{"0", "0,1235", "24"};
+    }
+    void timesShownWhole()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, shownT1);
+        QFETCH(QStringList, hourLabels);
+        MessageRecorder rec;
+        TAddSutGrF f;
+        f.prime(ProjectHeaders, rows, true);
+        f.show();
+        QAbstractItemModel *m = f.grid()->model();
+        const int last = m->rowCount() - 1;
+        QCOMPARE((QStringList{m->index(0, 0).data().toString(), m->index(last, 0).data().toString()}), shownT1);
+        QCOMPARE(m->index(last, 0).data(Qt::EditRole).toString(), rows[last][0]);
+        const auto fits = [&] {
+            for (int c = 0; c < m->columnCount(); ++c)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (f.grid()->fontMetrics().horizontalAdvance(m->index(r, c).data().toString()) >
+                        f.grid()->columnWidth(c) - 6)
+                        return false;
+            return true;
+        };
+        QVERIFY(fits());
+        m->setData(m->index(0, 2), "123456789,25");
+        QVERIFY(fits());
+        auto *hours = qobject_cast<QCategoryAxis *>(f.chart()->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(hours);
+        QCOMPARE(hours->categoriesLabels(), hourLabels);
     }
 
     // Every change is a step of Ctrl+Z / Ctrl+Y; closing with changes asks «Сохранить изменения?»:

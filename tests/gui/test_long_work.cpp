@@ -31,11 +31,18 @@ private slots:
     void cancelReachesTheWorker()
     {
         LongWork work(nullptr, QStringLiteral("Проверка"));
-        std::atomic<bool> started{false};
+        std::atomic<bool> started{false}, giveUp{false};
         QTimer::singleShot(0, [&] {
-            QProgressDialog *dialog = LongWork::runningDialog();
-            QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
+            // A test that fails here must not leave the work running for ever.
+            struct End {
+                std::atomic<bool> &flag;
+                ~End() { flag = QTest::currentTestFailed(); }
+            } end{giveUp};
             QTRY_VERIFY(started);
+            // The dialog shows once the work has taken a moment, and is modal from then on.
+            QTRY_VERIFY(LongWork::runningDialog() && LongWork::runningDialog()->isVisible());
+            QProgressDialog *dialog = LongWork::runningDialog();
+            QVERIFY(dialog->isModal());
             dialog->findChild<QPushButton *>("btnCancel")->click();
         });
         bool aborted = false;
@@ -43,7 +50,7 @@ private slots:
             work.beside([&] {
                 work.control().setStep(QStringLiteral("Шаг"));
                 started = true;
-                for (int step = 0;; ++step) {
+                for (int step = 0; !giveUp; ++step) {
                     work.control().report(step % 100, 100);
                     std::this_thread::yield();
                 }
@@ -86,6 +93,71 @@ private slots:
         dm.tblProj2->refresh();
         QCOMPARE(dm.tblProj2->recordCount(), before);
         QVERIFY(rec.errors.isEmpty());
+    }
+
+    // A command on a data folder runs on a connection of its own, starting on the window's
+    // current project and type: once committed, the window's cursors show its rows and stand where
+    // it ended. A cancel after its last step, or a refusal, leaves the store as it was.
+    void commandOnAConnectionOfItsOwn()
+    {
+        MessageRecorder rec;
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        createExampleProject(dm, QStringLiteral("Первый"));
+        createExampleProject(dm, QStringLiteral("Второй"));
+        QVERIFY(dm.tblProj0->locate(fld::Name, QStringLiteral("Первый")));
+        const qint64 project = dm.tblProj0->currentKod();
+        dm.tblsKU1->last();
+        const qint64 type = dm.tblsKU1->currentKod();
+        const QThread *windowThread = QThread::currentThread();
+
+        const auto add = [&](const QString &number, bool cancel) {
+            LongWork work(nullptr, QStringLiteral("Проверка"));
+            work.onData(dm, [&](TDataModule1 &own, const Progress &) {
+                QVERIFY(QThread::currentThread() != windowThread);
+                QCOMPARE(own.tblProj0->currentKod(), project);
+                QCOMPARE(own.tblsKU1->currentKod(), type);
+                VariantParams v;
+                v.varNum = number;
+                addVariant(own, v);
+                if (cancel)
+                    work.control().cancel(); // «Отмена» after the last step
+            });
+        };
+        add(QStringLiteral("1"), false);
+        QCOMPARE(dm.tblProj0->currentKod(), project);
+        QCOMPARE(dm.tblProj2->recordCount(), 1);
+        QCOMPARE(dm.tblProj2->asString(fld::VarNum), QStringLiteral("1"));
+        QCOMPARE(dm.tblProj2->value(fld::KodKU1).toLongLong(), type);
+        QVERIFY(!dm.tblProj3->isEmpty()); // the variant's periods, read again
+
+        bool aborted = false;
+        try {
+            add(QStringLiteral("2"), true);
+        } catch (const Abort &) {
+            aborted = true;
+        }
+        QVERIFY(aborted);
+        QCOMPARE(dm.tblProj2->recordCount(), 1);
+        QCOMPARE(td.store->scalar(QStringLiteral("SELECT COUNT(*) FROM \"project2.db\"")).toInt(), 1);
+
+        // A message the command meets is shown on the window's thread; its refusal undoes it all.
+        bool refused = false;
+        try {
+            LongWork work(nullptr, QStringLiteral("Проверка"));
+            work.onData(dm, [&](TDataModule1 &own, const Progress &) {
+                VariantParams v;
+                v.varNum = QStringLiteral("3");
+                addVariant(own, v);
+                Messages::warning(QStringLiteral("Предупреждение команды"));
+                throw KorvanError(QStringLiteral("Отказ"));
+            });
+        } catch (const KorvanError &e) {
+            refused = e.message() == QStringLiteral("Отказ");
+        }
+        QVERIFY(refused);
+        QCOMPARE(rec.warnings, QStringList{QStringLiteral("Предупреждение команды")});
+        QCOMPARE(dm.tblProj2->recordCount(), 1);
     }
 
     // The report of a data folder is read on a connection of its own: the document is whole and

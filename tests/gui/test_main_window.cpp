@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace korvan;
@@ -190,6 +192,9 @@ private slots:
             QStringList items;
             QSet<QChar> used;
             for (QAction *a : top->menu()->actions()) {
+                // The last projects (numbered 1..8) come and go: recentProjects() checks them.
+                if (a->objectName().startsWith("mnRecent"))
+                    continue;
                 if (!a->isSeparator()) {
                     const QChar key = mnemonic(a->text());
                     QVERIFY2(!key.isNull() && !used.contains(key), qPrintable(a->text()));
@@ -480,6 +485,55 @@ private slots:
         QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех 1");
         QCOMPARE(rowsIn(m.dm().store(), "project1.db"), 2);
         QCOMPARE(m.form->windowTitle(), "Korvan Vkp 1.0. Цех 1.");
+    }
+
+    // «Проект» lists the last projects worked on, newest first, at most eight, as 1..8; one
+    // deleted since is dropped with a message, and the others still open.
+    void recentProjects()
+    {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        Main m;
+        for (int n = 1; n <= 10; ++n)
+            createExampleProject(m.dm(), QStringLiteral("Цех %1").arg(n));
+        m.build();
+        const auto items = [&] {
+            QStringList out;
+            for (QAction *a : m.form->findChild<QMenu *>("mnProject")->actions())
+                if (a->objectName().startsWith("mnRecent") && !a->isSeparator())
+                    out << a->text();
+            return out;
+        };
+        QCOMPARE(items(), QStringList{"&1 Цех 10"}); // the current one at start
+        for (int n = 1; n <= 9; ++n) {
+            QVERIFY(m.dm().tblProj0->locate("Name", QStringLiteral("Цех %1").arg(n)));
+            m.action("mnOpen")->trigger();
+            m.form->findChild<TOpenForm *>()->accept();
+        }
+        QCOMPARE(items(), (QStringList{"&1 Цех 9", "&2 Цех 8", "&3 Цех 7", "&4 Цех 6", "&5 Цех 5", "&6 Цех 4",
+                                       "&7 Цех 3", "&8 Цех 2"}));
+
+        m.form->findChild<QAction *>("mnRecent4")->trigger();
+        QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех 6");
+        QCOMPARE(m.form->windowTitle(), "Korvan Vkp 1.0. Цех 6.");
+        QCOMPARE(items().first(), "&1 Цех 6");
+
+        // Another program deletes «Цех 8»: choosing it says so and drops it.
+        const qint64 gone = [&] {
+            m.dm().tblProj0->locate("Name", "Цех 8");
+            return m.dm().tblProj0->currentKod();
+        }();
+        m.dm().tblProj0->locate("Name", "Цех 6");
+        m.dm().store().exec(QStringLiteral("DELETE FROM \"project0.db\" WHERE \"Kod\" = %1").arg(gone));
+        m.dm().tblProj0->refresh();
+        const int at = int(items().indexOf("&3 Цех 8"));
+        QVERIFY(at >= 0);
+        m.form->findChild<QAction *>(QStringLiteral("mnRecent%1").arg(at + 1))->trigger();
+        QCOMPARE(m.rec.informations.size(), 1);
+        QVERIFY(m.rec.informations.first().contains("«Цех 8»"));
+        QVERIFY(!items().join(' ').contains("Цех 8"));
+        QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех 6");
+        QCOMPARE(items().size(), 7);
     }
 
     void saveAsCancelled()

@@ -6,9 +6,16 @@
 #include "core/data/TDataModule1.h"
 #include "core/data/TTable.h"
 #include "gui/app/TMainForm.h"
+#include "MessageRecorder.h"
+#include "ProjectFixture.h"
+#include "SavedReport.h"
 #include "TestData.h"
 
+#include "core/compensation/VariantCommands.h"
+#include "core/reports/WordApplication.h"
+
 #include <QAction>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace korvan;
@@ -45,6 +52,47 @@ private slots:
         projects.setValue(QStringLiteral("Name"), QStringLiteral("Переименованный"));
         projects.post();
         QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().contains(QStringLiteral("Переименованный")), 3000);
+    }
+
+    // A report on a server is read on a connection of its own, made as the window's was: the
+    // document is whole and the window's cursors stay where they were.
+    void reportOnAConnectionOfItsOwn()
+    {
+        const QString url = qEnvironmentVariable("KORVAN_TEST_PG_URL");
+        if (url.isEmpty())
+            QSKIP("KORVAN_TEST_PG_URL is not set: cli/server_store.py gives a server's address");
+        MessageRecorder rec;
+        const auto mine = Store::open(url);
+        TDataModule1 data(*mine);
+        createExampleProject(data, QStringLiteral("Отчет с сервера"));
+        for (int n = 1; n <= 2; ++n) {
+            VariantParams v;
+            v.varNum = QString::number(n);
+            addVariant(data, v);
+        }
+        QVERIFY(data.tblProj2->locate(fld::VarNum, 1));
+        const qint64 variant = data.tblProj2->currentKod();
+
+        const auto beside = mine->openBeside();
+        QVERIFY(beside && beside->onServer());
+        QVERIFY(beside->scalar(QStringLiteral("SELECT pg_backend_pid()")) !=
+                mine->scalar(QStringLiteral("SELECT pg_backend_pid()")));
+        QCOMPARE(beside
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM \"project2.db\" WHERE \"Kod0\" = %1")
+                                  .arg(data.tblProj0->currentKod()))
+                     .toInt(),
+                 2);
+
+        TMainForm window(data);
+        QTemporaryDir out;
+        const QString path = out.filePath("отчет.docx");
+        window.word().setTargetFile(path);
+        window.findChild<QAction *>(QStringLiteral("mnWordRepKU"))->trigger();
+        QVERIFY2(rec.errors.isEmpty(), qPrintable(rec.errors.join('\n')));
+        const SavedReport doc(path);
+        QVERIFY(doc.ok);
+        QVERIFY(doc.paragraphTexts().join('\n').contains(QStringLiteral("Отчет с сервера")));
+        QCOMPARE(data.tblProj2->currentKod(), variant);
     }
 };
 

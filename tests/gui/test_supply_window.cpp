@@ -131,6 +131,17 @@ private slots:
         // Another column keeps the grid's own colour.
         QVERIFY(m->index(0, column(m, "dU, %")).data(Qt::BackgroundRole) != m->index(0, risk).data(Qt::BackgroundRole));
         QVERIFY(!(m->flags(m->index(0, risk)) & Qt::ItemIsEditable));
+
+        // The warning stays visible in the selected row: the cell keeps its colour under the
+        // selection, where the row's other cells take the highlight.
+        form.show();
+        QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+        grid->scrollTo(m->index(0, risk));
+        const QImage shot = grid->viewport()->grab().toImage();
+        const auto centre = [&](int c) { return grid->visualRect(m->index(0, c)).center(); };
+        const QColor riskPixel = shot.pixelColor(centre(risk));
+        QCOMPARE(riskPixel, m->index(0, risk).data(Qt::BackgroundRole).value<QBrush>().color());
+        QCOMPARE(shot.pixelColor(centre(column(m, "dU, %"))), grid->palette().color(QPalette::Highlight));
     }
 
     void catalogueTypesDetuning()

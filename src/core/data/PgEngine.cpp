@@ -347,7 +347,32 @@ PgEngine::PgEngine(const QString &address) : m_shown(shownAddress(address))
     const QByteArray application = clientName().toUtf8();
     const char *keywords[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
     const char *values[] = {url.constData(), application.constData(), "UTF8", nullptr};
-    m_conn = PQconnectdbParams(keywords, values, 1);
+    connect(keywords, values, 1);
+}
+
+std::unique_ptr<PgEngine> PgEngine::another() const
+{
+    std::unique_ptr<PgEngine> engine(new PgEngine);
+    engine->m_shown = m_shown;
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)> options(PQconninfo(m_conn), PQconninfoFree);
+    if (!options)
+        throw KorvanError(
+            QStringLiteral("Не удалось подключиться к серверу PostgreSQL «%1»: нет памяти.").arg(m_shown));
+    std::vector<const char *> keywords, values;
+    for (const PQconninfoOption *o = options.get(); o->keyword; ++o)
+        if (o->val && *o->val) {
+            keywords.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    engine->connect(keywords.data(), values.data(), 0);
+    return engine;
+}
+
+void PgEngine::connect(const char *const *keywords, const char *const *values, int expandDbname)
+{
+    m_conn = PQconnectdbParams(keywords, values, expandDbname);
     if (!m_conn)
         throw KorvanError(
             QStringLiteral("Не удалось подключиться к серверу PostgreSQL «%1»: нет памяти.").arg(m_shown));

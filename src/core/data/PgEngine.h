@@ -25,6 +25,9 @@ class PgEngine : public Engine {
 public:
     // Connects; a server that cannot be reached is a message naming it.
     explicit PgEngine(const QString &address);
+    // Another connection with the settings this one was made with (the password too, asked for
+    // once), for a command run on a thread of its own.
+    std::unique_ptr<PgEngine> another() const;
     ~PgEngine() override;
 
     // The address as it may be shown: a password written into it is left out.
@@ -134,6 +137,8 @@ public:
     static constexpr int ProjectLockClass = 4711;
 
 private:
+    PgEngine() = default;
+    void connect(const char *const *keywords, const char *const *values, int expandDbname);
     // Drops the answers unread: the transaction that wrote them is being undone.
     void dropAnswers();
     // After a statement was handed to the pipeline (sent: libpq took it).

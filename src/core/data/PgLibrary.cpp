@@ -99,5 +99,7 @@ KORVAN_PQ(PGcancel *, PQgetCancel, (PGconn *c), (c))
 KORVAN_PQ(int, PQcancel, (PGcancel *k, char *b, int n), (k, b, n))
 KORVAN_PQ(void, PQfreeCancel, (PGcancel *k), (k))
 KORVAN_PQ(int, PQlibVersion, (void), ())
+KORVAN_PQ(PQconninfoOption *, PQconninfo, (PGconn *c), (c))
+KORVAN_PQ(void, PQconninfoFree, (PQconninfoOption *o), (o))
 // clang-format on
 }

@@ -141,12 +141,17 @@ std::unique_ptr<Store> Store::open(const QString &location, Access access)
     if (info.exists() && !info.isWritable())
         throw KorvanError(
             QStringLiteral("Файл данных «%1» недоступен для записи.").arg(QDir::toNativeSeparators(store->m_filePath)));
-    auto engine = std::make_unique<SqliteEngine>(store->m_filePath, false);
-    SqliteEngine &sqlite = *engine;
-    store->m_engine = std::move(engine);
-    store->prepareSchema(true);
-    sqlite.configure();
+    store->openFile(true);
     return store;
+}
+
+void Store::openFile(bool allowCreate)
+{
+    auto engine = std::make_unique<SqliteEngine>(m_filePath, false);
+    SqliteEngine &sqlite = *engine;
+    m_engine = std::move(engine);
+    prepareSchema(allowCreate);
+    sqlite.configure();
 }
 
 void Store::lockDirectory()
@@ -215,6 +220,31 @@ std::unique_ptr<Store> Store::openMemory()
     store->m_engine = std::make_unique<SqliteEngine>(QString(), false);
     store->prepareSchema(true);
     return store;
+}
+
+std::unique_ptr<Store> Store::openBeside() const
+{
+    std::unique_ptr<Store> store(new Store);
+    if (onServer()) {
+        store->m_engine = static_cast<const PgEngine &>(*m_engine).another();
+        store->prepareSchema(false);
+        return store;
+    }
+    if (m_filePath.isEmpty() || m_readOnly)
+        return nullptr;
+    store->m_directory = m_directory;
+    store->m_filePath = m_filePath;
+    store->openFile(false);
+    return store;
+}
+
+void Store::changedBeside()
+{
+    ++m_changes;
+    advanceEpoch();
+    m_remembered.clear();
+    for (TTable *cursor : std::as_const(m_cursors))
+        cursor->changedElsewhere();
 }
 
 void Store::prepareSchema(bool allowCreate)

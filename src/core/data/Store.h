@@ -50,6 +50,14 @@ public:
     static constexpr const char *LockFileName = "KorvanVkp1.lock";
     // An in-memory store with the schema and the delivered contents (benchmarks, tests).
     static std::unique_ptr<Store> openMemory();
+    // A second connection of this program to its own store, for a command run on a thread of its
+    // own while the window's connection stays the window's: the directory's lock is already this
+    // program's, a server is reached as this connection reached it. Null for an in-memory store
+    // or a file opened for reading only.
+    std::unique_ptr<Store> openBeside() const;
+    // Another connection of this program committed changes: every cursor re-reads its rows at its
+    // next use and the windows bound to them follow.
+    void changedBeside();
 
     QString dataDirectory() const { return m_directory; }
     QString filePath() const { return m_filePath; }
@@ -134,6 +142,8 @@ public:
 private:
     Store() = default;
     void lockDirectory();
+    // The engine on the data file, its schema prepared (created when allowed) and configured.
+    void openFile(bool allowCreate);
     void prepareSchema(bool allowCreate);
     void prepareSchemaLocked(bool allowCreate);
     void createSchema();

@@ -25,6 +25,7 @@
 #include "core/Version.h"
 #include "gui/app/CharacteristicGrid.h"
 #include "gui/app/MenuBarKeys.h"
+#include "gui/app/RecentProjects.h"
 #include "gui/app/StoreChoice.h"
 #include "gui/app/TAboutForm.h"
 #include "gui/app/TStoreForm.h"
@@ -55,6 +56,8 @@
 #include "gui/ui/SavedNotice.h"
 #include "gui/widgets/CommandProgressBar.h"
 #include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/GridMenu.h"
+#include "gui/widgets/LongWork.h"
 #include "gui/widgets/TzqFilterTabControl.h"
 
 #include <QApplication>
@@ -267,6 +270,9 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     addGridCommands(m_grid2, {"mnKUAdd", "mnKUEdit", "mnKUDelete"}, true);
     addGridCommands(m_grid1, {"mnAddSutGraf", "mnEditSutGraf"}, false);
     new MenuBarKeys(this);
+    m_recent = new RecentProjects(
+        m_data, findChild<QMenu *>(QStringLiteral("mnProject")), action("mnExit"), [this] { afterProjectCommand(); },
+        this);
 
     // On a shared server the window follows what other users commit. The store hears of it
     // without asking the server, so polling often costs nothing; the cursors concerned re-read
@@ -296,12 +302,10 @@ QAction *TMainForm::action(const char *name) const { return m_actions.value(QLat
 void TMainForm::addGridCommands(CursorGrid *grid, std::initializer_list<const char *> names, bool keys)
 {
     const QList<const char *> commands(names);
-    if (QMenu *menu = grid->findChild<QMenu *>()) {
-        QAction *first = menu->actions().value(0);
-        for (const char *name : commands)
-            menu->insertAction(first, action(name));
-        menu->insertSeparator(first);
-    }
+    QList<QAction *> rowCommands;
+    for (const char *name : commands)
+        rowCommands << action(name);
+    addRowCommands(grid, rowCommands);
     if (!keys)
         return;
     // Add with Insert, delete with Delete, edit with Enter, while the grid has the keyboard.
@@ -620,6 +624,8 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::afterProjectCommand()
 {
+    if (m_recent)
+        m_recent->remember();
     SetCaption();
     refreshCharacteristicsIfMoved();
     UpdateCommands();
@@ -758,7 +764,8 @@ void TMainForm::mnRecalcClick()
 {
     if (m_data.tblProj0->isEmpty())
         return;
-    runBusy([this] { recalculateProject(m_data); });
+    runLongCommand(this, m_data, QStringLiteral("Пересчет данных"), QStringLiteral("Пересчет данных проекта..."),
+                   [](TDataModule1 &d, const Progress &) { recalculateProject(d); });
     RefreshCharacteristics();
 }
 
@@ -834,6 +841,13 @@ void TMainForm::afterGraphCommand()
     UpdateCommands();
 }
 
+void TMainForm::replaceGraph(const QList<LoadPeriod> &periods)
+{
+    runLongCommand(this, m_data, QStringLiteral("Суточный график нагрузки"),
+                   QStringLiteral("Пересчет вариантов по новому графику..."),
+                   [&](TDataModule1 &d, const Progress &) { replaceProjectGraph(d, periods); });
+}
+
 void TMainForm::mnAddSutGrafClick()
 {
     if (m_data.tblProj0->isEmpty())
@@ -842,10 +856,10 @@ void TMainForm::mnAddSutGrafClick()
     openModal(m_sutGrForm, [this](int result) {
         if (result != QDialog::Accepted)
             return;
-        runGuarded([this] {
-            replaceProjectGraph(m_data,
-                                scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()));
-        });
+        QList<LoadPeriod> periods;
+        if (runGuarded(
+                [&] { periods = scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()); }))
+            replaceGraph(periods);
         afterGraphCommand();
     });
 }
@@ -861,7 +875,9 @@ void TMainForm::mnEditSutGrafClick()
     openModal(m_addSutGrForm, [this](int result) {
         if (result != QDialog::Accepted)
             return;
-        runGuarded([this] { replaceProjectGraph(m_data, graphPeriods(m_addSutGrForm->rows())); });
+        QList<LoadPeriod> periods;
+        if (runGuarded([&] { periods = graphPeriods(m_addSutGrForm->rows()); }))
+            replaceGraph(periods);
         afterGraphCommand();
     });
 }
@@ -928,7 +944,9 @@ void TMainForm::mnKUAddClick()
     m_selKUForm->setAdding(true);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([this] { addVariant(m_data, m_selKUForm->params()); });
+            const VariantParams params = m_selKUForm->params();
+            runLongCommand(this, m_data, QStringLiteral("Добавление варианта"), QStringLiteral("Расчет варианта..."),
+                           [&](TDataModule1 &d, const Progress &) { addVariant(d, params); });
         }
         afterVariantCommand();
     });
@@ -952,7 +970,10 @@ void TMainForm::mnKUEditClick()
     m_selKUForm->setAdding(false);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([this] { editVariant(m_data, m_selKUForm->params()); });
+            const VariantParams params = m_selKUForm->params();
+            runLongCommand(this, m_data, QStringLiteral("Редактирование варианта"),
+                           QStringLiteral("Расчет варианта..."),
+                           [&](TDataModule1 &d, const Progress &) { editVariant(d, params); });
         }
         afterVariantCommand();
     });
@@ -977,7 +998,9 @@ void TMainForm::podbor(bool allVariants)
         return;
     openModal(m_selKompForm, [this, allVariants](int result) {
         if (result == QDialog::Accepted) {
-            runBusy([&] { reselectModules(m_data, m_selKompForm->input(), allVariants); });
+            const auto input = m_selKompForm->input();
+            runLongCommand(this, m_data, QStringLiteral("Подбор ступеней"), QStringLiteral("Подбор ступеней..."),
+                           [&](TDataModule1 &d, const Progress &) { reselectModules(d, input, allVariants); });
         }
         afterVariantCommand();
     });

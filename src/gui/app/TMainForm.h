@@ -14,6 +14,7 @@ namespace korvan {
 class CharacteristicGrid;
 class CommandProgressBar;
 class CursorGrid;
+class RecentProjects;
 class TAboutForm;
 class TAddSutGrF;
 class TDataModule1;
@@ -24,6 +25,7 @@ class TOpenForm;
 class TOtrPromF;
 class TProjForm;
 class TStoreForm;
+struct LoadPeriod;
 struct ProjectParams;
 class TSupplyForm;
 class TBillingForm;
@@ -143,6 +145,7 @@ private:
     void afterProjectCommand();
     void editProjectParams(const ProjectParams &params);
     void afterGraphCommand();
+    void replaceGraph(const QList<LoadPeriod> &periods);
     void scheduleUpdateCommands();
     void refreshCharacteristicsIfMoved();
     void afterVariantCommand();
@@ -154,6 +157,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QToolBar *m_toolBar = nullptr;
     CommandProgressBar *m_progress = nullptr;
+    RecentProjects *m_recent = nullptr;
     QLabel *m_statusPanel = nullptr;
     QSplitter *m_splitter = nullptr;
     CharacteristicGrid *m_gridS = nullptr, *m_gridM = nullptr, *m_gridG = nullptr;

@@ -41,10 +41,11 @@ QVector<CursorModel::Column> resonanceColumns(Store &store, ResonanceRows rows)
             case Qt::TextAlignmentRole:
                 return int((risk ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             case Qt::BackgroundRole:
+            case CursorModel::WarningRole:
                 if (risk) {
                     const auto orders = values(row).Resonance;
                     if (orders && !orders->empty())
-                        return QBrush(RiskColor);
+                        return role == Qt::BackgroundRole ? QVariant(QBrush(RiskColor)) : QVariant(true);
                 }
                 return {};
             default:

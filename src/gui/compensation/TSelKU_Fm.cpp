@@ -500,23 +500,21 @@ bool TSelKU_Fm::checkInput()
     return !refuseInput(checkSelectionInput(m_kp->text(), m_mode->input()), [this](int f) { return fieldOf(f); });
 }
 
-void TSelKU_Fm::runLong(const std::function<void(const Progress &)> &command)
+void TSelKU_Fm::runLong(const LongWork::DataCommand &command, Where where)
 {
     // Work over many types shows the progress dialog with «Отмена» once it takes a moment; a
-    // cancel rolls the command back.
+    // cancel rolls the command back. What changes the analysis rows runs beside the window on a
+    // connection of its own; a search for the best row reads the rows in the window's own order.
     LongWork work(this, QStringLiteral("Анализ конденсаторных установок"));
     work.control().setStep(QStringLiteral("Оценка конденсаторных установок..."));
-    const Progress dialog = work.progress();
-    const Progress bar = m_progress->progress();
-    const Progress progress = [&](int value, int maximum) {
-        bar(value, maximum);
-        dialog(value, maximum);
-    };
     std::optional<InputProblem> refused;
     runBusy(
         [&] {
             try {
-                work.here([&] { command(progress); });
+                if (where == Beside)
+                    work.onData(m_data, command);
+                else
+                    work.here([&] { command(m_data, work.progress()); });
             } catch (const InputError &e) {
                 // Shown below, once the hourglass is gone, so that the focus can go to the refused field.
                 refused = InputProblem{e.field(), e.message()};
@@ -529,28 +527,32 @@ void TSelKU_Fm::runLong(const std::function<void(const Progress &)> &command)
 void TSelKU_Fm::runCommand(int command)
 {
     const Comparison op = comparisonByCaption(m_comparison->currentText()).value_or(Comparison::Less);
+    // What the work needs of the dialog's fields, read here: the work may run on another thread.
+    const SelectionInput input = selectionInput();
+    const ModeInput mode = m_mode->input();
+    const QString cosf = m_cosf->text();
     switch (command) {
     case cmdAdd:
     case cmdReplace:
         if (!checkInput())
             return;
-        runLong([&](const Progress &) {
+        runLong([&](TDataModule1 &d, const Progress &) {
             if (command == cmdAdd)
-                addCandidate(m_data, selectionInput());
+                addCandidate(d, input);
             else
-                replaceCandidate(m_data, selectionInput());
+                replaceCandidate(d, input);
         });
         break;
     case cmdAddAll:
         if (!checkInput())
             return;
-        runLong([&](const Progress &p) { addCompanyCandidates(m_data, selectionInput(), p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { addCompanyCandidates(d, input, p); });
         break;
     case cmdDelete:
         runGuarded([this] { deleteCandidate(m_data); });
         break;
     case cmdDeleteAll:
-        runLong([&](const Progress &p) { deleteAllCandidates(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { deleteAllCandidates(d, p); });
         break;
     case cmdFindInCatalogue:
         runGuarded([this] { findCandidateInCatalogue(m_data); });
@@ -559,29 +561,29 @@ void TSelKU_Fm::runCommand(int command)
         runGuarded([this] { findCandidateInTable(m_data); });
         return;
     case cmdOptimum:
-        runLong([&](const Progress &) { gotoOptimum(m_data, m_mode->input()); });
+        runLong([&](TDataModule1 &d, const Progress &) { gotoOptimum(d, mode); }, Here);
         followCandidate();
         return;
     case cmdDailyCriteria:
-        runLong([&](const Progress &p) { dropByDailyCriteria(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropByDailyCriteria(d, p); });
         break;
     case cmdPeriodCriteria:
-        runLong([&](const Progress &p) { dropByPeriodCriteria(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropByPeriodCriteria(d, p); });
         break;
     case cmdInvalid:
-        runLong([&](const Progress &p) { dropInvalidCandidates(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropInvalidCandidates(d, p); });
         break;
     case cmdNotFull:
-        runLong([&](const Progress &p) { dropNotFullPower(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropNotFullPower(d, p); });
         break;
     case cmdDailyValue:
-        runLong([&](const Progress &p) { dropByDailyValue(m_data, op, m_cosf->text(), p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropByDailyValue(d, op, cosf, p); });
         break;
     case cmdPeriodValue:
-        runLong([&](const Progress &p) { dropByPeriodValue(m_data, op, m_cosf->text(), p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropByPeriodValue(d, op, cosf, p); });
         break;
     case cmdResonance:
-        runLong([&](const Progress &p) { dropResonanceRisk(m_data, p); });
+        runLong([&](TDataModule1 &d, const Progress &p) { dropResonanceRisk(d, p); });
         break;
     default:
         return;
@@ -593,16 +595,19 @@ void TSelKU_Fm::btnAddCatalogueClick()
 {
     if (!checkInput())
         return;
-    runLong([&](const Progress &p) { addCatalogueCandidates(m_data, selectionInput(), p); });
+    const SelectionInput input = selectionInput();
+    runLong([&](TDataModule1 &d, const Progress &p) { addCatalogueCandidates(d, input, p); });
     UpdateSelectionButtons();
 }
 
 void TSelKU_Fm::btnOptimumNpvClick()
 {
-    runLong([&](const Progress &) {
-        if (!gotoNpvOptimum(m_data))
-            Messages::information(noNpvOptimumMessage());
-    });
+    runLong(
+        [&](TDataModule1 &d, const Progress &) {
+            if (!gotoNpvOptimum(d))
+                Messages::information(noNpvOptimumMessage());
+        },
+        Here);
     followCandidate();
 }
 

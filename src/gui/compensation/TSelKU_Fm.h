@@ -3,6 +3,7 @@
 
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/VariantCommands.h"
+#include "gui/widgets/LongWork.h"
 
 #include <QDialog>
 
@@ -85,7 +86,8 @@ private:
     QWidget *fieldOf(int which) const;
     // The loss coefficient and the cos(f) fields; on failure the message and the focus.
     bool checkInput();
-    void runLong(const std::function<void(const Progress &)> &command);
+    enum Where { Beside, Here };
+    void runLong(const LongWork::DataCommand &command, Where where = Beside);
     // The catalogue shows the type of the analysis row the user chose (a click, the keys,
     // «Оптимум»): OK then makes the variant of that type.
     void followCandidate();

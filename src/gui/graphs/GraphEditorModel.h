@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <optional>
 
 namespace korvan {
 
@@ -22,6 +23,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The text a cell shows: times at their own precision, the rest as typed.
+    QString displayText(int row, int column) const;
 
 signals:
     // The user changed a cell's text.
@@ -29,6 +32,7 @@ signals:
 
 private:
     GraphEditorTable &m_table;
+    mutable std::optional<bool> m_timesInMinutes;
 };
 
 } // namespace korvan

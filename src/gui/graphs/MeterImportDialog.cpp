@@ -5,11 +5,13 @@
 #include "core/calc/Numbers.h"
 #include "core/Messages.h"
 #include "gui/graphs/StepChart.h"
+#include "gui/widgets/LongWork.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -149,16 +151,32 @@ bool MeterImportDialog::loadFile(const QString &path)
     m_path->setText(path);
     m_loaded = path;
     m_data.reset();
+    QString problem;
+    bool failed = false;
     try {
-        m_data = readMeterFile(path, options());
+        // A file of months of one-minute readings takes a while: it is read beside the window.
+        const MeterReadOptions o = options();
+        std::optional<MeterData> read;
+        LongWork work(this, QStringLiteral("Импорт данных счетчика"));
+        work.control().setStep(QStringLiteral("Чтение файла «%1»...").arg(QFileInfo(path).fileName()));
+        work.beside([&] { read = readMeterFile(path, o); });
+        m_data = std::move(read);
+    } catch (const Abort &) {
+        // Cancelled: nothing was read, and the dialog says so.
+        problem = QStringLiteral("Чтение файла отменено.");
     } catch (const KorvanError &e) {
+        problem = e.message();
+        failed = true;
+    }
+    if (!m_data) {
         m_found->clear();
         m_day->clear();
         m_periods.clear();
         m_ok->setEnabled(false);
-        m_problem->setText(e.message());
+        m_problem->setText(problem);
         m_chart->clear(QString(), QString());
-        Messages::error(e.message());
+        if (failed)
+            Messages::error(problem);
         return false;
     }
     showDetection();

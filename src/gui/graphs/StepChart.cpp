@@ -1,6 +1,7 @@
 #include "gui/graphs/StepChart.h"
 
 #include "core/calc/Numbers.h"
+#include "core/graphs/PeriodTimeText.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace korvan {
 
@@ -79,10 +81,32 @@ void StepChart::draw(const QList<LoadPeriod> &periods, bool showP, bool showQ, c
             ticks << h;
     std::sort(ticks.begin(), ticks.end());
     ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
-    // Long graphs get fewer labels, so the hours stay readable.
-    const int every = int(ticks.size() + 12) / 13;
-    for (int i = 0; i < ticks.size(); i += every)
-        hours->append(numberText(ticks[i]), ticks[i]);
+    // Long graphs get fewer labels, so the hours stay readable; each reads as the grids show
+    // times (23:59 in a graph of minutes), never cut.
+    const bool minutes = periodTimesInMinutes(ticks);
+    constexpr int MostLabels = 7;
+    // A short graph labels each of its times; a long one whole hours a few apart where it has
+    // them (0, 4, 8, ...), else every n-th time.
+    QList<double> labelled = ticks;
+    for (const double step : {1.0, 2.0, 3.0, 4.0, 6.0, 12.0}) {
+        if (labelled.size() <= MostLabels)
+            break;
+        labelled.clear();
+        for (const double t : std::as_const(ticks))
+            if (std::fabs(t / step - std::nearbyint(t / step)) < 1e-9)
+                labelled << t;
+    }
+    if (labelled.size() < 2) {
+        labelled.clear();
+        const int every = int(ticks.size() + MostLabels - 1) / MostLabels;
+        for (int i = 0; i < ticks.size(); i += every)
+            labelled << ticks[i];
+    }
+    // Whole hours read as hours, short enough for a narrow chart.
+    const bool wholeHours =
+        std::all_of(labelled.begin(), labelled.end(), [](double t) { return std::fabs(t - std::nearbyint(t)) < 1e-9; });
+    for (const double t : std::as_const(labelled))
+        hours->append(wholeHours ? numberText(t) : periodTimeText(t, minutes), t);
     hours->setRange(minT, maxT);
     values->setRange(0, maxValue > 0 ? maxValue * 1.05 : 1);
     values->applyNiceNumbers();

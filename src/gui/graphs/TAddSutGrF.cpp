@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -84,10 +85,10 @@ TAddSutGrF::TAddSutGrF(QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setTypingEnabled(true);
     m_grid->setTabKeyNavigation(true);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setMinimumWidth(260);
     connect(m_model, &GraphEditorModel::cellEdited, this, [this] {
+        fitColumns();
         UpdateButtons();
         record(QStringLiteral("Ввод значения"));
     });
@@ -97,6 +98,7 @@ TAddSutGrF::TAddSutGrF(QWidget *parent)
     connect(m_chartTimer, &QTimer::timeout, this, &TAddSutGrF::refreshChart);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TAddSutGrF::followCurrentCell);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns();
         // A reset model gets a new selection model only when set anew; the current cell follows again.
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TAddSutGrF::followCurrentCell,
                 Qt::UniqueConnection);
@@ -363,6 +365,25 @@ void TAddSutGrF::showEvent(QShowEvent *event)
     // A table that passes its check is drawn at once.
     refreshChart();
     m_grid->setFocus();
+}
+
+// Every column fits its widest text and its title, whatever the graph and after every change: no
+// number is cut, and a wide value of one graph does not leave its column wide in the next.
+void TAddSutGrF::fitColumns()
+{
+    const QFontMetrics metrics(m_grid->font());
+    const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 8;
+    int total = 0;
+    for (int c = 0; c < GraphEditorTable::Columns; ++c) {
+        int width = qMax(m_grid->horizontalHeader()->sectionSizeHint(c), 48);
+        for (int r = 0; r < m_table.rowCount(); ++r)
+            width = qMax(width, metrics.horizontalAdvance(m_model->displayText(r, c)) + margin);
+        m_grid->setColumnWidth(c, width);
+        total += width;
+    }
+    m_grid->setMinimumWidth(total + m_grid->verticalHeader()->sizeHint().width() +
+                            m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth());
+    m_grid->viewport()->update();
 }
 
 void TAddSutGrF::commitCell() { m_delegate->commitOpenEditor(); }

@@ -81,6 +81,7 @@ private:
     QPushButton *button(const QString &caption, const char *name, const QString &hint);
     // Ends typing in a cell, so the commands see its text.
     void commitCell();
+    void fitColumns();
     // Shows the table anew after a command and puts the current cell on the table's current row.
     void showTable(int column = -1);
     // Ends a command that changed the table.

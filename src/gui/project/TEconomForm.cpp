@@ -19,7 +19,7 @@ TEconomForm::TEconomForm(QWidget *parent)
       m_mont(new NumericEdit(NumericEdit::Decimal, this))
 {
     setObjectName(QStringLiteral("EconomForm"));
-    setWindowTitle(QStringLiteral("Экономические параметры"));
+    setWindowTitle(QStringLiteral("Экономические параметры."));
 
     auto *form = new QFormLayout;
     const std::pair<NumericEdit *, const char *> fields[] = {

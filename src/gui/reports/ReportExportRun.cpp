@@ -1,5 +1,6 @@
 #include "gui/reports/ReportExportRun.h"
 
+#include "core/data/CursorPositions.h"
 #include "core/data/Fields.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -12,31 +13,6 @@
 #include <QTemporaryDir>
 
 namespace korvan {
-
-namespace {
-
-// The rows a report starts from: the window's current project, variant and report settings.
-struct ReportRows {
-    QVariant project, variant, settings;
-
-    static ReportRows of(const TDataModule1 &data)
-    {
-        return {data.tblProj0->value(fld::Kod), data.tblProj2->isEmpty() ? QVariant() : data.tblProj2->value(fld::Kod),
-                data.TableReport->isEmpty() ? QVariant() : data.TableReport->value(fld::Kod)};
-    }
-
-    void placeOn(TDataModule1 &data) const
-    {
-        if (!data.tblProj0->locate(fld::Kod, project))
-            throw KorvanError(QStringLiteral("Проект не найден: возможно, его удалили."));
-        if (!variant.isNull() && !data.tblProj2->locate(fld::Kod, variant))
-            throw KorvanError(QStringLiteral("Конденсаторная установка не найдена: возможно, ее удалили."));
-        if (!settings.isNull())
-            data.TableReport->locate(fld::Kod, settings);
-    }
-};
-
-} // namespace
 
 QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &word, bool allVariants, bool pdf)
 {
@@ -60,20 +36,23 @@ QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &wo
     } reopen{word};
 
     control.setStep(QStringLiteral("Формирование отчета..."));
-    const Store &store = data.store();
-    if (!store.filePath().isEmpty()) {
-        // A read-only connection of its own to the same file: the window's cursors stay the window's.
-        const ReportRows rows = ReportRows::of(data);
+    Store &store = data.store();
+    if (!store.inMemory()) {
+        // A connection of its own to the same data (a data folder read-only, a server as the
+        // window's connection reached it): the window's cursors stay the window's.
+        const CursorPositions rows = CursorPositions::of(data);
         const QString folder = store.dataDirectory();
         work.beside([&] {
-            const std::unique_ptr<Store> own = Store::open(folder, Store::Access::ReadOnly);
+            const std::unique_ptr<Store> own =
+                store.onServer() ? store.openBeside() : Store::open(folder, Store::Access::ReadOnly);
             TDataModule1 module(*own);
             rows.placeOn(module);
+            rows.throwIfGone(module);
             ExportProjectReport(module, target, allVariants, {control.progress(), {}});
         });
     } else {
-        // A server's or an in-memory store's connection cannot be opened again without asking:
-        // the report is read here, the window repainting at each of its steps.
+        // An in-memory store's connection cannot be opened again: the report is read here, the
+        // window repainting at each of its steps.
         work.here([&] { ExportProjectReport(data, target, allVariants, {work.progress(), {}}); });
     }
     if (!pdf)

@@ -4,6 +4,7 @@
 #include "core/hints/Hints.h"
 #include "gui/ui/Lib.h"
 #include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/GridMenu.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,8 +18,10 @@ namespace {
 void addHintMenu(QAbstractItemView *grid, const HintServices &services, const char *menuName, const char *editName,
                  const char *removeName)
 {
-    auto *menu = new QMenu(grid);
+    QMenu *menu = gridMenu(grid);
     menu->setObjectName(QLatin1String(menuName));
+    if (!menu->isEmpty())
+        menu->addSeparator();
     QAction *edit = menu->addAction(QStringLiteral("Подключение подсказки..."));
     edit->setObjectName(QLatin1String(editName));
     QAction *remove = menu->addAction(QStringLiteral("Отключение подсказки"));
@@ -31,9 +34,6 @@ void addHintMenu(QAbstractItemView *grid, const HintServices &services, const ch
         if (services.data)
             RemoveHint(*services.data, grid);
     });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
 }
 
 // The mouse over a string grid's cells: the hint of the column; a press of any button on a cell

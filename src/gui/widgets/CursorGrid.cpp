@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,9 +47,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// A selected row keeps the colour of a cell that warns (a resonance risk): the cell is painted in
+// its own colour inside the selection's frame, so the warning never hides under the highlight.
+class WarningCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || !index.data(CursorModel::WarningRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 CursorGrid::CursorGrid(TTable *table, QWidget *parent) : TypingGrid(parent), m_model(new CursorModel(table, this))
 {
     setModel(m_model);
+    setItemDelegate(new WarningCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
@@ -88,22 +117,15 @@ void CursorGrid::setColumns(const QVector<CursorModel::Column> &columns)
         setColumnWidth(c, qMax(columnWidth(c), 48));
 }
 
-// Names (companies, types, projects) are read whole, and so are the numbers a command writes
-// into a grid the user only reads (a compensated current of 438,25 A must not show as "438,…"):
-// such a column fits its rows' widest visible text after every change of the rows, up to a
-// limit and never narrower than its title, so a wide value of one project does not leave its
-// column wide in the next. Numbers being typed keep their column's width.
+// Every column is read whole: names (companies, types, projects), the numbers a command writes
+// (a compensated current of 438,25 A must not show as "438,…") and the numbers the user typed.
+// Each fits its rows' widest visible text after every change of the rows, up to a limit and never
+// narrower than its title, so a wide value of one project does not leave its column wide in the
+// next. While a number is being typed its column keeps its width: the rows change only once it
+// is posted.
 void CursorGrid::widenColumns()
 {
-    const TTable *t = table();
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        // A computed column (no field of the table: economics, resonance) is only ever read.
-        const int position = t->def().fieldIndex(m_model->fieldAt(c));
-        const FieldType type = position < 0 ? FieldType::Float : t->fieldDef(position).type;
-        const bool text = type == FieldType::String || type == FieldType::Memo;
-        const bool readOnly = position < 0 || m_model->readOnly() || m_model->columns()[c].readOnly;
-        if (!text && !readOnly)
-            continue;
         const int title = qMax(horizontalHeader()->sectionSizeHint(c), 48);
         const int wanted = qMax(qMin(sizeHintForColumn(c), 280), title);
         if (wanted != columnWidth(c))

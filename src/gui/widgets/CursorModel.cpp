@@ -2,6 +2,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/data/TTable.h"
+#include "core/graphs/PeriodTimeText.h"
 #include "gui/ui/CommandGuard.h"
 
 #include <QBrush>
@@ -55,48 +56,24 @@ namespace {
 // The start and end of a load period, in hours.
 bool isPeriodTime(const char *field) { return qstrcmp(field, "T1") == 0 || qstrcmp(field, "T2") == 0; }
 
-double fourDecimals(double hours) { return std::nearbyint(hours * 10000.0) / 10000.0; }
-
-bool wholeMinutes(double hours)
-{
-    const double minutes = hours * 60.0;
-    return std::fabs(minutes - std::nearbyint(minutes)) < 1e-6;
-}
-
-// A time as hours and minutes, 23:59.
-QString clockText(double hours)
-{
-    const auto m = qint64(std::nearbyint(hours * 60.0));
-    return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
-// A period's time at its own precision: up to 4 decimals as typed (0,25; 7,5); in a graph of
-// whole minutes that decimals would cut (a one-minute graph's 23,983333...) every time shows as
-// hours and minutes, 23:59, so that the column reads one way.
+// A period's time at its own precision (periodTimeText), one way for the whole column.
 QString CursorModel::periodTimeText(double hours) const
 {
     if (!m_timesInMinutes) {
-        bool cut = false, allMinutes = true;
+        QList<double> times;
         const int columns = int(m_table->def().fields.size());
-        for (int column = 0; column < columns && allMinutes; ++column) {
+        for (int column = 0; column < columns; ++column) {
             if (!isPeriodTime(m_table->fieldDef(column).name))
                 continue;
-            for (const TTable::Row &row : m_table->rows()) {
-                if (row[column].isNull())
-                    continue;
-                const double t = row[column].toDouble();
-                allMinutes = allMinutes && wholeMinutes(t);
-                cut = cut || std::fabs(t - fourDecimals(t)) >= 1e-9;
-            }
+            for (const TTable::Row &row : m_table->rows())
+                if (!row[column].isNull())
+                    times.append(row[column].toDouble());
         }
-        m_timesInMinutes = cut && allMinutes;
+        m_timesInMinutes = periodTimesInMinutes(times);
     }
-    if (*m_timesInMinutes)
-        return clockText(hours);
-    const double shown = fourDecimals(hours);
-    return std::fabs(hours - shown) < 1e-9 ? numberText(shown) : QLocale(QLocale::Russian).toString(shown, 'f', 4);
+    return korvan::periodTimeText(hours, *m_timesInMinutes);
 }
 
 QVariant CursorModel::data(const QModelIndex &index, int role) const

@@ -19,6 +19,8 @@ class TTable;
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // True for a cell that warns (a resonance risk): its colour stays visible in a selected row.
+    static constexpr int WarningRole = Qt::UserRole + 7;
     struct Column {
         Column(const QString &field = {}, const QString &title = {}, const QColor &background = {},
                bool readOnly = false)

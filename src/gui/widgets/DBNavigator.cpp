@@ -3,8 +3,11 @@
 #include "core/data/TTable.h"
 #include "gui/ui/CommandGuard.h"
 #include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/GridMenu.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
@@ -106,6 +109,28 @@ void DBNavigator::updateButtons()
     m_buttons[Post]->setEnabled(editing);
     m_buttons[Cancel]->setEnabled(editing);
     m_buttons[Refresh]->setEnabled(active && !editing);
+}
+
+void DBNavigator::setGrid(CursorGrid *grid)
+{
+    m_grid = grid;
+    QList<QAction *> commands;
+    for (const auto &[button, text, name] :
+         {std::tuple{Insert, "Добавить", "actInsert"}, std::tuple{Edit, "Редактировать", "actEdit"},
+          std::tuple{Delete, "Удалить", "actDelete"}}) {
+        auto *action = new QAction(QString::fromUtf8(text), grid);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, b = button] { click(b); });
+        commands << action;
+    }
+    addRowCommands(grid, commands);
+    // The commands can do what the buttons can, at the moment the menu opens.
+    connect(gridMenu(grid), &QMenu::aboutToShow, this, [this, commands] {
+        updateButtons();
+        commands[0]->setEnabled(m_buttons[Insert]->isEnabled());
+        commands[1]->setEnabled(m_buttons[Edit]->isEnabled());
+        commands[2]->setEnabled(m_buttons[Delete]->isEnabled());
+    });
 }
 
 } // namespace korvan

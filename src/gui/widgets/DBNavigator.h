@@ -22,7 +22,8 @@ public:
     DBNavigator(TTable *table, QWidget *parent = nullptr);
 
     // The grid whose cell takes the focus after insert and edit, so typing goes straight in.
-    void setGrid(CursorGrid *grid) { m_grid = grid; }
+    // The grid the buttons act on; its pop-up menu gets «Добавить», «Редактировать», «Удалить».
+    void setGrid(CursorGrid *grid);
     QToolButton *button(Button b) const { return m_buttons[b]; }
     // Asked before a stored row is deleted: false keeps it (the check has asked or refused).
     void setDeleteCheck(std::function<bool()> check) { m_deleteCheck = std::move(check); }

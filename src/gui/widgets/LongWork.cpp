@@ -1,5 +1,10 @@
 #include "gui/widgets/LongWork.h"
 
+#include "core/data/CursorPositions.h"
+#include "core/data/Store.h"
+#include "core/data/TDataModule1.h"
+#include "gui/ui/CommandGuard.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -7,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace korvan {
@@ -38,7 +44,8 @@ void LongWork::open()
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), m_dialog);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     m_dialog->setCancelButton(cancel);
-    m_dialog->setRange(0, 100);
+    // A moving bar until the work says how far it has to go.
+    m_dialog->setRange(0, 0);
     m_dialog->setValue(0);
     m_dialog->setLabelText(QStringLiteral("Подготовка..."));
     QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [this] {
@@ -107,8 +114,6 @@ void LongWork::beside(const std::function<void()> &work)
 {
     m_control.throwIfCancelled();
     open();
-    // The window's input goes nowhere while the work runs: the modal dialog takes it at once.
-    show();
     std::exception_ptr failure;
     QEventLoop loop;
     QThread *thread = QThread::create([&] {
@@ -118,9 +123,25 @@ void LongWork::beside(const std::function<void()> &work)
             failure = std::current_exception();
         }
     });
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(thread, &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QElapsedTimer started;
+    started.start();
     thread->start();
-    loop.exec();
+    // Work that ends within a moment shows no dialog; meanwhile the window repaints (and shows a
+    // message the work asks for) but takes no input.
+    while (!finished && started.elapsed() < ShowAfterMs) {
+        thread->wait(20);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!finished) {
+        // From now on the modal dialog takes the window's input: only its «Отмена» is heard.
+        show();
+        loop.exec();
+    }
     thread->wait();
     delete thread;
     refresh();
@@ -134,6 +155,55 @@ void LongWork::here(const std::function<void()> &work)
     open();
     m_started.start();
     work();
+}
+
+void LongWork::onData(TDataModule1 &data, const DataCommand &command)
+{
+    Store &store = data.store();
+    const QList<TTable *> tables = data.tables();
+    const bool editing = std::any_of(tables.begin(), tables.end(), [](const TTable *t) { return t->editing(); });
+    // On a server the command stays on the window's connection, which holds the user's locks and
+    // hears the other programs' changes.
+    if (store.onServer() || store.filePath().isEmpty() || store.readOnly() || store.transactionDepth() > 0 || editing) {
+        here([&] {
+            Store::Transaction tx(store);
+            command(data, progress());
+            m_control.throwIfCancelled();
+            tx.commit();
+        });
+        return;
+    }
+    const CursorPositions before = CursorPositions::of(data);
+    CursorPositions after;
+    try {
+        beside([&] {
+            const std::unique_ptr<Store> own = store.openBeside();
+            TDataModule1 module(*own);
+            before.placeOn(module);
+            before.throwIfGone(module);
+            Store::Transaction tx(*own);
+            command(module, m_control.progress());
+            m_control.throwIfCancelled();
+            tx.commit();
+            after = CursorPositions::of(module);
+        });
+    } catch (...) {
+        // Nothing was committed; the window's cursors re-read all the same, at no cost.
+        store.changedBeside();
+        throw;
+    }
+    store.changedBeside();
+    after.placeOn(data);
+}
+
+bool runLongCommand(QWidget *parent, TDataModule1 &data, const QString &title, const QString &step,
+                    const LongWork::DataCommand &command)
+{
+    return runGuarded([&] {
+        LongWork work(parent, title);
+        work.control().setStep(step);
+        work.onData(data, command);
+    });
 }
 
 } // namespace korvan
