@@ -6,7 +6,9 @@
 #include "core/reports/PdfEstimate.h"
 #include "core/reports/PdfExport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +93,49 @@ private slots:
         QCOMPARE(large.pages, 1000);
         QVERIFY(large.seconds > small.seconds);
         QVERIFY(large.timeLimitSeconds() > small.timeLimitSeconds());
+    }
+
+    // The main text is read in pieces: elements cut between two pieces count once, and names
+    // that only begin the same ("w:pPr", "w:tblPr") not at all.
+    void estimateCountsTheDocumentInPieces()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("word"));
+        QFile xml(dir.filePath(QStringLiteral("word/document.xml")));
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write("<w:document><w:body>");
+        const QByteArray paragraph = "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:r><w:t>Строка</w:t></w:r></w:p>";
+        const QByteArray row =
+            "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p></w:p></w:tc><w:tc><w:p w:rsidR=\"1\"/></w:tc></w:tr>";
+        const int paragraphs = 30011, rows = 20003, pictures = 7;
+        for (int i = 0; i < paragraphs; ++i)
+            xml.write(paragraph);
+        xml.write("<w:tbl><w:tblPr/>");
+        for (int i = 0; i < rows; ++i)
+            xml.write(row);
+        xml.write("</w:tbl>");
+        for (int i = 0; i < pictures; ++i)
+            xml.write("<w:p><w:r><w:drawing/></w:r></w:p>");
+        xml.write("</w:body></w:document>");
+        QVERIFY(xml.size() > 4 << 20);
+        xml.close();
+        const QString docx = dir.filePath(QStringLiteral("d.docx"));
+        QProcess zip;
+        zip.setWorkingDirectory(dir.path());
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), docx, QStringLiteral("word/document.xml")});
+        QVERIFY(zip.waitForFinished(60000));
+        QCOMPARE(zip.exitCode(), 0);
+
+        const std::optional<PdfEstimate::Counts> read = PdfEstimate::countsOf(docx);
+        QVERIFY(read);
+        const PdfEstimate::Counts written{paragraphs + 3 * rows + pictures, rows, 3 * rows, pictures};
+        QCOMPARE(*read, written);
+        QCOMPARE(
+            PdfEstimate::ofDocx(docx).pages,
+            PdfEstimate::ofCounts(written.paragraphs, written.tableRows, written.tableCells, written.pictures).pages);
+        QVERIFY(!PdfEstimate::countsOf(dir.filePath(QStringLiteral("missing.docx"))));
+        QCOMPARE(PdfEstimate::ofDocx(dir.filePath(QStringLiteral("missing.docx"))).pages, 1);
     }
 
     // The group goes as a whole: the program and what it started in the background.

@@ -24,39 +24,60 @@ constexpr double SecondsPerPage = 0.25;
 constexpr int LimitFactor = 3;
 constexpr int LeastLimitSeconds = 180;
 
-QByteArray documentXml(const QString &docxPath)
-{
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(docxPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return {};
-    QByteArray xml;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive, "word/document.xml", 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-        stat.size < zip_uint64_t(1) << 31) {
-        if (zip_file_t *file = zip_fopen(archive, "word/document.xml", 0)) {
-            xml.resize(qsizetype(stat.size));
-            if (zip_fread(file, xml.data(), stat.size) != zip_int64_t(stat.size))
-                xml.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_discard(archive);
-    return xml;
-}
+// The elements the estimate counts, by name: paragraphs, table rows, table cells, pictures.
+constexpr const char *CountedNames[] = {"w:p", "w:tr", "w:tc", "w:drawing"};
+constexpr int CountedKinds = 4;
+// A piece of the main text read at a time: a report of a day of minutes has more than half a
+// gigabyte of it, which is never held whole.
+constexpr zip_int64_t PieceBytes = 1 << 20;
 
-// Elements of a name, with attributes or without, but not longer names that begin the same.
-qint64 countElements(const QByteArray &xml, const char *name)
+// Elements of a name, with attributes or without, but not longer names that begin the same, that
+// start before `end` (the name and the character after it are within the text).
+qint64 countElements(const QByteArray &xml, qsizetype end, const char *name)
 {
     const QByteArray open = QByteArray("<") + name;
     qint64 n = 0;
-    for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, at + open.size())) {
+    for (qsizetype at = xml.indexOf(open); at >= 0 && at < end; at = xml.indexOf(open, at + open.size())) {
         const qsizetype next = at + open.size();
         if (next < xml.size() && (xml[next] == '>' || xml[next] == ' ' || xml[next] == '/'))
             ++n;
     }
     return n;
+}
+
+// The counts of the main text, read piece by piece; false when the document cannot be read.
+bool countDocument(const QString &docxPath, qint64 (&counts)[CountedKinds])
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(docxPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool read = false;
+    if (zip_file_t *file = zip_fopen(archive, "word/document.xml", 0)) {
+        // The last bytes of a piece wait for the next one, so that a name cut between two
+        // pieces is counted once, whole.
+        constexpr qsizetype Carry = 16;
+        QByteArray text;
+        QByteArray piece(qsizetype(PieceBytes), Qt::Uninitialized);
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, piece.data(), PieceBytes);
+            if (got < 0)
+                break;
+            text.append(piece.constData(), qsizetype(got));
+            const bool last = got == 0;
+            const qsizetype end = last ? text.size() : std::max<qsizetype>(0, text.size() - Carry);
+            for (int k = 0; k < CountedKinds; ++k)
+                counts[k] += countElements(text, end, CountedNames[k]);
+            if (last) {
+                read = true;
+                break;
+            }
+            text.remove(0, end);
+        }
+        zip_fclose(file);
+    }
+    zip_discard(archive);
+    return read;
 }
 
 } // namespace
@@ -72,13 +93,20 @@ PdfEstimate PdfEstimate::ofCounts(qint64 paragraphs, qint64 tableRows, qint64 ta
     return e;
 }
 
+std::optional<PdfEstimate::Counts> PdfEstimate::countsOf(const QString &docxPath)
+{
+    qint64 counts[CountedKinds] = {};
+    if (!countDocument(docxPath, counts))
+        return std::nullopt;
+    return Counts{counts[0], counts[1], counts[2], counts[3]};
+}
+
 PdfEstimate PdfEstimate::ofDocx(const QString &docxPath)
 {
-    const QByteArray xml = documentXml(docxPath);
-    if (xml.isEmpty())
+    const std::optional<Counts> c = countsOf(docxPath);
+    if (!c)
         return ofCounts(0, 0, 0, 0);
-    return ofCounts(countElements(xml, "w:p"), countElements(xml, "w:tr"), countElements(xml, "w:tc"),
-                    countElements(xml, "w:drawing"));
+    return ofCounts(c->paragraphs, c->tableRows, c->tableCells, c->pictures);
 }
 
 int PdfEstimate::timeLimitSeconds() const { return std::max(LeastLimitSeconds, LimitFactor * seconds); }

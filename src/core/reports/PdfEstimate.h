@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace korvan {
 
 // How large a .docx document is likely to be on paper and how long LibreOffice is likely to take
@@ -11,6 +13,14 @@ namespace korvan {
 struct PdfEstimate {
     int pages = 1;
     int seconds = 0;
+
+    // What the estimate counts in a document's main text, read piece by piece.
+    struct Counts {
+        qint64 paragraphs = 0, tableRows = 0, tableCells = 0, pictures = 0;
+        bool operator==(const Counts &) const = default;
+    };
+    // None when the document cannot be read.
+    static std::optional<Counts> countsOf(const QString &docxPath);
 
     // The estimate of a document; a document that cannot be read gets the estimate of one page.
     static PdfEstimate ofDocx(const QString &docxPath);
