@@ -40,7 +40,14 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
     return v;
 }
 
+DayCounts dayCountsOf(const TariffInput &tariff) { return {double(tariff.MonthDay), double(tariff.YearDay)}; }
+
 std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff)
+{
+    return computeProjectTotals(periods, dayCountsOf(tariff));
+}
+
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days)
 {
     if (periods.empty())
         return std::nullopt;
@@ -78,7 +85,7 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     t.Cosfe = roundedRatio(sWa, sWs, 3);
     t.Tgfe = roundedRatio(sWq, sWa, 3);
 
-    const double m = tariff.MonthDay;
+    const double m = days.month;
     t.Wa_m = R(sWa * m, 2);
     t.Wq_m = R(sWq * m, 2);
     t.Ws_m = R(sWs * m, 2);
@@ -86,7 +93,7 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     t.PayWq_m = R(sPayWq * m, 2);
     t.PayWs_m = R(sPayWs * m, 2);
 
-    const double y = tariff.YearDay;
+    const double y = days.year;
     t.Wa_g = R(sWa * y, 2);
     t.Wq_g = R(sWq * y, 2);
     t.Ws_g = R(sWs * y, 2);

@@ -80,4 +80,13 @@ struct ProjectTotals {
 // project has no period: the stored totals are then left alone.
 std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff);
 
+// The days that the monthly and the yearly totals multiply the day's sums by: MonthDay and
+// YearDay, or a month of bills' own days.
+struct DayCounts {
+    double month = 0;
+    double year = 0;
+};
+DayCounts dayCountsOf(const TariffInput &tariff);
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days);
+
 } // namespace korvan

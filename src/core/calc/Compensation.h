@@ -92,6 +92,9 @@ struct VariantTotals {
     std::optional<double> Srok;
 };
 
+// A saving R(project - variant, 2); unknown against a NULL project total.
+std::optional<double> savingAgainst(std::optional<double> project, double variant);
+
 // Years to pay the installation back from the yearly saving on the total payment; none when the
 // price or the saving is missing or the saving is 0. A negative saving gives a negative period.
 std::optional<double> paybackYears(std::optional<double> Cena, std::optional<double> yearlySaving);
@@ -103,5 +106,9 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant);
+// The same with other day counts for the monthly and yearly values.
+std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
+                                                  const StoredProjectTotals &project, const VariantInput &variant,
+                                                  const DayCounts &days);
 
 } // namespace korvan

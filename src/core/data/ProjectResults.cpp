@@ -4,6 +4,7 @@
 #include "core/calc/CandidateEvaluation.h"
 #include "core/calc/ProjectCalculation.h"
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillTables.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/ComputedInputs.h"
 #include "core/data/ResonanceTables.h"
@@ -259,6 +260,8 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     project.PayWs_m = totals->PayWs_m;
     project.PayWs_g = totals->PayWs_g;
     project.supply = resonance_tables::supply(store, projectKod);
+    if (in.year)
+        setBillYear(project, *in.year);
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
     QHash<qint64, TypeInputs> types;
     Writer writer(store, tbl::sel_ku, candidateFields());
@@ -288,6 +291,23 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
             resonance_tables::setCandidateValues(store, row.kod, resonance);
     }
     writer.tellCursors();
+}
+
+// The module sets of the project's variants, by variant.
+QHash<qint64, ModuleList> variantModules(Store &store, qint64 projectKod)
+{
+    Statement &q =
+        store.prepared(QStringLiteral("SELECT \"Kod0\",\"Stup\",\"Kol_vo\" FROM \"project5.DB\" WHERE \"Kod0\" IN "
+                                      "(SELECT \"Kod\" FROM \"project2.db\" WHERE \"Kod0\"=?) ORDER BY \"Kod\""));
+    q.bind(0, projectKod);
+    QHash<qint64, std::vector<ModuleGroup>> groups;
+    while (q.next())
+        groups[q.column(0).toLongLong()].push_back({q.column(1).toDouble(), int(q.column(2).toLongLong())});
+    q.reset();
+    QHash<qint64, ModuleList> out;
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g)
+        BuildModuleList(g.value(), out[g.key()]);
+    return out;
 }
 
 // The project's results, or only those of one of its variants: a new or rebuilt variant changes
@@ -329,9 +349,10 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 
     const std::vector<StoredRow> variants =
         readRows(store,
-                 selectSql(tbl::project2, {fld::Pp, fld::Kp}, {fld::Cena, fld::Srok, fld::KodKU1}, variantFields(),
-                           onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
-                 onlyVariant.value_or(projectKod), 2, 3, int(variantFields().size()));
+                 selectSql(tbl::project2, {fld::Pp, fld::Kp},
+                           {fld::Cena, fld::Srok, fld::KodKU1, fld::Rejim, fld::Cosf_min, fld::Cosf_max, fld::Cosf_tr},
+                           variantFields(), onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
+                 onlyVariant.value_or(projectKod), 2, 7, int(variantFields().size()));
     const std::vector<StoredRow> compensated = readRows(
         store,
         selectSql(tbl::project3, graph + QStringList{fld::Qku}, {}, compensatedFields(),
@@ -341,11 +362,20 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     QHash<qint64, std::vector<const StoredRow *>> periodsOfVariant;
     for (const StoredRow &r : compensated)
         periodsOfVariant[r.kod0].push_back(&r);
+    if (!onlyVariant)
+        in.year = projectBillYear(store, projectKod);
+    const QHash<qint64, ModuleList> modules = in.year ? variantModules(store, projectKod) : QHash<qint64, ModuleList>();
     for (const StoredRow &v : variants) {
         VariantCalculationInput &vi = in.variants.emplace_back();
         vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
         for (const StoredRow *r : periodsOfVariant.value(v.kod))
             vi.periods.push_back({{r->inputs[0], r->inputs[1], r->inputs[2], r->inputs[3]}, r->inputs[4]});
+        if (in.year) {
+            // Each month of the bills runs the variant's mode on that month's graph.
+            vi.modules = modules.value(v.kod);
+            if (const auto mode = selectionModeNumber(v.extra[3].toString()))
+                vi.mode = ModeSettings{*mode, optionalOf(v.extra[4]), optionalOf(v.extra[5]), optionalOf(v.extra[6])};
+        }
     }
 
     const ProjectCalculation out = calculateProject(in);
@@ -394,7 +424,11 @@ void setCompensatedResults(TTable &period, const CompensatedValues &values)
 
 void refreshVariantResults(Store &store, qint64 projectKod, qint64 variantKod)
 {
-    refresh(store, projectKod, variantKod);
+    // With a year of bills the variant's year is that of the months, worked out with the project's.
+    if (projectBillYear(store, projectKod))
+        refresh(store, projectKod, std::nullopt);
+    else
+        refresh(store, projectKod, variantKod);
 }
 
 void refreshProjectResults(Store &store, const QList<qint64> &projectKods)

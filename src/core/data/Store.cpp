@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillTables.h"
 #include "core/data/EconomicsTables.h"
 #include "core/data/ReportFrontTables.h"
 #include "core/data/PgEngine.h"
@@ -302,6 +303,7 @@ void Store::createSchema()
     createAnalysisInputTable(*this);
     tieAnalysisRowsToProjects(*this);
     createReportFrontTables(*this);
+    createBillTables(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -348,6 +350,12 @@ void Store::migrate(int fromVersion)
             break;
         case 4:
             createReportFrontTables(*this);
+            break;
+        case 5:
+            // The billing rules' tables come at this step.
+            break;
+        case 6:
+            createBillTables(*this);
             break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")

@@ -75,6 +75,9 @@ const QList<BesideTable> &besideTables()
         {"econrep.db", tbl::report},
         {"report_front.db", tbl::report},
         {"report_engineer.db", tbl::report},
+        {"bills.db", tbl::project0},
+        {"billset.db", tbl::project0},
+        {"billgraph.db", tbl::project0},
     };
     return tables;
 }

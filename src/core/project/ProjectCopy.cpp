@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 #include "core/project/ProjectCommands.h"
 
+#include "core/data/BillTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -114,6 +115,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
     proj0->post();
     const qint64 copyKod = proj0->currentKod();
     copyProjectEconomics(store, sourceKod, copyKod);
+    copyProjectBills(store, sourceKod, copyKod);
     // The supply goes with the project; the copied variants are checked against it.
     resonance_tables::setSupply(store, copyKod, resonance_tables::supply(store, sourceKod));
     for (const CopiedVariant &v : copied)

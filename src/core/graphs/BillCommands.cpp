@@ -1,0 +1,58 @@
+#include "core/graphs/BillCommands.h"
+#include "core/data/Fields.h"
+
+#include "core/data/Statement.h"
+#include "core/data/Store.h"
+#include "core/data/TDataModule1.h"
+#include "core/graphs/GraphCommands.h"
+#include "core/Messages.h"
+
+namespace korvan {
+
+std::optional<std::vector<LoadPeriod>> catalogueTypicalGraph(Store &store, const QString &industry,
+                                                             const QString &enterprise)
+{
+    Statement &find = store.prepared(QStringLiteral(
+        "SELECT e.\"Kod\" FROM \"sSutGraphic1.db\" e JOIN \"sSutGraphic0.db\" i ON i.\"Kod\" = e.\"Kod0\" "
+        "WHERE i.\"Otrasl\"=? AND e.\"Name\"=? ORDER BY i.\"Kod\", e.\"Kod\""));
+    find.bind(0, industry);
+    find.bind(1, enterprise);
+    if (!find.next()) {
+        find.reset();
+        return std::nullopt;
+    }
+    const qint64 kod = find.column(0).toLongLong();
+    find.reset();
+    Statement &periods = store.prepared(QStringLiteral(
+        "SELECT \"T1\", \"T2\", \"P\", \"Q\" FROM \"sSutGraphic2.db\" WHERE \"Kod0\"=? ORDER BY \"Kod\""));
+    periods.bind(0, kod);
+    std::vector<LoadPeriod> out;
+    while (periods.next())
+        out.push_back({periods.column(0).toDouble(), periods.column(1).toDouble(), periods.column(2).toDouble(),
+                       periods.column(3).toDouble()});
+    periods.reset();
+    return out;
+}
+
+BillsOutcome billsOutcome(const ProjectBills &bills)
+{
+    const Bill basis = basisBill(bills.bills);
+    return {basis, billMaxima(basis, bills.typical)};
+}
+
+BillsOutcome applyProjectBills(TDataModule1 &data, const ProjectBills &bills)
+{
+    if (data.tblProj0->isEmpty())
+        throw KorvanError(QStringLiteral("Нет текущего проекта."));
+    throwIf(billsProblem(bills.bills, bills.typical));
+    const BillsOutcome outcome = billsOutcome(bills);
+    const std::vector<LoadPeriod> graph = scaleTypicalGraph(bills.typical, outcome.maxima.Pmax, outcome.maxima.Qmax);
+    Store::Transaction tx(data.store());
+    // The bills first: the recalculation after the new graph reads them for the year.
+    storeProjectBills(data.store(), data.tblProj0->currentKod(), bills);
+    replaceProjectGraph(data, QList<LoadPeriod>(graph.begin(), graph.end()));
+    tx.commit();
+    return outcome;
+}
+
+} // namespace korvan
