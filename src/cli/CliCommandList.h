@@ -21,5 +21,6 @@ QByteArray analyseProject(Context &context);
 QByteArray economicsCommand(Context &context);
 QByteArray supplyCommand(Context &context);
 QByteArray storeCopyCommand(Context &context);
+QByteArray billsCommand(Context &context);
 
 } // namespace korvan::cli

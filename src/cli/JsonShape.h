@@ -8,8 +8,9 @@
 
 namespace korvan::cli {
 
-// What a JSON value may be. A number may also be written as text ("0,92" or "0.92").
-enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray };
+// What a JSON value may be. A number may also be written as text ("0,92" or "0.92"). A Word is
+// one of the texts of `words` or a whole number within the limits.
+enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, Bool, Word };
 
 struct JsonShape;
 
@@ -32,6 +33,8 @@ struct JsonKey {
     const char *excludes = nullptr;
     // Arrays: the most elements taken (0: no limit), refused before any element is looked at.
     qsizetype maxItems = 0;
+    // Words: the texts taken, separated by ", ".
+    const char *words = nullptr;
 };
 
 struct JsonShape {
@@ -47,6 +50,7 @@ struct JsonInput {
 
 const JsonInput &projectInput();   // import
 const JsonInput &catalogueInput(); // catalogue-import
+const JsonInput &billsInput();     // bills
 
 // Refuses, naming the path of the key ("variants[2].Cosf_min"), a value that is not of its shape:
 // unknown or missing keys, wrong JSON types, texts with characters the windows cannot type or

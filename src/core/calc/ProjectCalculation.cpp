@@ -121,8 +121,7 @@ std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, cons
         const StoredProjectTotals project = storedTotals(m.project);
         m.variants.reserve(in.variants.size());
         for (const VariantCalculationInput &variant : in.variants)
-            m.variants.push_back(variant.periods.empty() ? std::nullopt
-                                                         : variantOverGraph(variant, graph, project, in.tariff, days));
+            m.variants.push_back(variantOverGraph(variant, graph, project, in.tariff, days));
     }
     return months;
 }

@@ -45,7 +45,7 @@ struct ProjectCalculationInput {
 struct BillMonth {
     Bill bill;
     ProjectTotals project;
-    std::vector<std::optional<VariantTotals>> variants; // none for a variant without periods
+    std::vector<std::optional<VariantTotals>> variants;
 };
 
 // The months of the bills over the typical graph, without and with each variant (whose mode runs

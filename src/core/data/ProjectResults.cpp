@@ -293,6 +293,45 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     writer.tellCursors();
 }
 
+// The tariffs and day counts at the first four columns of the statement's row.
+TariffInput tariffIn(Statement &q)
+{
+    return {q.column(0).toDouble(), q.column(1).toDouble(), int(q.column(2).toLongLong()),
+            int(q.column(3).toLongLong())};
+}
+
+const QStringList &tariffFields()
+{
+    static const QStringList f{fld::Tarif_a, fld::Tarif_q, fld::MonthDay, fld::YearDay};
+    return f;
+}
+
+// What a variant's calculation reads of its row: the inputs, then the extra columns.
+const QStringList &variantInputFields()
+{
+    static const QStringList f{fld::Pp, fld::Kp};
+    return f;
+}
+
+const QStringList &variantExtraFields()
+{
+    static const QStringList f{fld::Cena,     fld::Srok,     fld::KodKU1, fld::Rejim,
+                               fld::Cosf_min, fld::Cosf_max, fld::Cosf_tr};
+    return f;
+}
+
+// A variant as the calculation takes it, without its periods. Its mode and modules are only
+// used over graphs other than its own: the months of the bills.
+VariantCalculationInput variantInput(const StoredRow &v, const QHash<qint64, ModuleList> &modules)
+{
+    VariantCalculationInput vi;
+    vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
+    vi.modules = modules.value(v.kod);
+    if (const auto mode = selectionModeNumber(v.extra[3].toString()))
+        vi.mode = ModeSettings{*mode, optionalOf(v.extra[4]), optionalOf(v.extra[5]), optionalOf(v.extra[6])};
+    return vi;
+}
+
 // The module sets of the project's variants, by variant.
 QHash<qint64, ModuleList> variantModules(Store &store, qint64 projectKod)
 {
@@ -317,9 +356,8 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     Store::Transaction tx(store);
 
     // The project: its tariffs and day counts, and its totals as stored.
-    const QStringList tariffFields{fld::Tarif_a, fld::Tarif_q, fld::MonthDay, fld::YearDay};
     Statement &pq = store.prepared(QStringLiteral("SELECT %1,%2 FROM \"project0.db\" WHERE \"Kod\"=?")
-                                       .arg(quotedList(tariffFields), quotedList(projectFields())));
+                                       .arg(quotedList(tariffFields()), quotedList(projectFields())));
     pq.bind(0, projectKod);
     if (!pq.next()) {
         pq.reset();
@@ -327,8 +365,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         return;
     }
     ProjectCalculationInput in;
-    in.tariff = {pq.column(0).toDouble(), pq.column(1).toDouble(), int(pq.column(2).toLongLong()),
-                 int(pq.column(3).toLongLong())};
+    in.tariff = tariffIn(pq);
     Values storedTotals;
     for (int i = 0; i < projectFields().size(); ++i)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
@@ -349,10 +386,9 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 
     const std::vector<StoredRow> variants =
         readRows(store,
-                 selectSql(tbl::project2, {fld::Pp, fld::Kp},
-                           {fld::Cena, fld::Srok, fld::KodKU1, fld::Rejim, fld::Cosf_min, fld::Cosf_max, fld::Cosf_tr},
-                           variantFields(), onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
-                 onlyVariant.value_or(projectKod), 2, 7, int(variantFields().size()));
+                 selectSql(tbl::project2, variantInputFields(), variantExtraFields(), variantFields(),
+                           onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
+                 onlyVariant.value_or(projectKod), 2, int(variantExtraFields().size()), int(variantFields().size()));
     const std::vector<StoredRow> compensated = readRows(
         store,
         selectSql(tbl::project3, graph + QStringList{fld::Qku}, {}, compensatedFields(),
@@ -366,16 +402,9 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         in.year = projectBillYear(store, projectKod);
     const QHash<qint64, ModuleList> modules = in.year ? variantModules(store, projectKod) : QHash<qint64, ModuleList>();
     for (const StoredRow &v : variants) {
-        VariantCalculationInput &vi = in.variants.emplace_back();
-        vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
+        VariantCalculationInput &vi = in.variants.emplace_back(variantInput(v, modules));
         for (const StoredRow *r : periodsOfVariant.value(v.kod))
             vi.periods.push_back({{r->inputs[0], r->inputs[1], r->inputs[2], r->inputs[3]}, r->inputs[4]});
-        if (in.year) {
-            // Each month of the bills runs the variant's mode on that month's graph.
-            vi.modules = modules.value(v.kod);
-            if (const auto mode = selectionModeNumber(v.extra[3].toString()))
-                vi.mode = ModeSettings{*mode, optionalOf(v.extra[4]), optionalOf(v.extra[5]), optionalOf(v.extra[6])};
-        }
     }
 
     const ProjectCalculation out = calculateProject(in);
@@ -414,6 +443,38 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 } // namespace
 
 void refreshProjectResults(Store &store, qint64 projectKod) { refresh(store, projectKod, std::nullopt); }
+
+BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
+{
+    BillMonthTable table;
+    Store::Transaction tx(store, Store::Transaction::OnlyReading);
+    const std::optional<ProjectBills> bills = projectBills(store, projectKod);
+    if (!bills || bills->typical.empty())
+        return table;
+    ProjectCalculationInput in;
+    Statement &pq = store.prepared(
+        QStringLiteral("SELECT %1 FROM \"project0.db\" WHERE \"Kod\"=?").arg(quotedList(tariffFields())));
+    pq.bind(0, projectKod);
+    const bool found = pq.next();
+    if (found)
+        in.tariff = tariffIn(pq);
+    pq.reset();
+    if (!found)
+        return table;
+    const QHash<qint64, ModuleList> modules = variantModules(store, projectKod);
+    for (const StoredRow &v :
+         readRows(store,
+                  selectSql(tbl::project2, variantInputFields(), variantExtraFields() + QStringList{fld::VarNum}, {},
+                            QStringLiteral("\"Kod0\"=?")),
+                  projectKod, 2, int(variantExtraFields().size()) + 1, 0)) {
+        in.variants.push_back(variantInput(v, modules));
+        table.variants << v.extra.last().toString();
+    }
+    // The bills are read in month order.
+    table.months = computeBillMonths(in, bills->bills.months, bills->typical);
+    tx.commit();
+    return table;
+}
 
 void setCompensatedResults(TTable &period, const CompensatedValues &values)
 {
