@@ -7,6 +7,8 @@
 #include "core/graphs/GraphCommands.h"
 #include "core/Messages.h"
 
+#include <algorithm>
+
 namespace korvan {
 
 std::optional<std::vector<LoadPeriod>> catalogueTypicalGraph(Store &store, const QString &industry,
@@ -45,11 +47,16 @@ BillsOutcome applyProjectBills(TDataModule1 &data, const ProjectBills &bills)
     if (data.tblProj0->isEmpty())
         throw KorvanError(QStringLiteral("Нет текущего проекта."));
     throwIf(billsProblem(bills.bills, bills.typical));
-    const BillsOutcome outcome = billsOutcome(bills);
+    // In month order, as they are read back: the average of the bills is then summed in the same
+    // order here and in every later recalculation.
+    ProjectBills ordered = bills;
+    std::stable_sort(ordered.bills.months.begin(), ordered.bills.months.end(),
+                     [](const Bill &a, const Bill &b) { return a.Month < b.Month; });
+    const BillsOutcome outcome = billsOutcome(ordered);
     const std::vector<LoadPeriod> graph = scaleTypicalGraph(bills.typical, outcome.maxima.Pmax, outcome.maxima.Qmax);
     Store::Transaction tx(data.store());
     // The bills first: the recalculation after the new graph reads them for the year.
-    storeProjectBills(data.store(), data.tblProj0->currentKod(), bills);
+    storeProjectBills(data.store(), data.tblProj0->currentKod(), ordered);
     replaceProjectGraph(data, QList<LoadPeriod>(graph.begin(), graph.end()));
     tx.commit();
     return outcome;
