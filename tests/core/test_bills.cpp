@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("Wp without active load")
             << 2 << false << 0 << 2 << 1
             << "Счёт 1, поле «Wp»: активная энергия больше 0, а в типовом суточном графике нет активной нагрузки.";
-        QTest::newRow("no typical graph") << 1 << false << 0 << 3 << 4 << "Типовой суточный график не выбран или пуст.";
+        QTest::newRow("no typical graph") << 1 << false << 0 << 3 << 6 << "Типовой суточный график не выбран или пуст.";
     }
     void refusedSets()
     {

@@ -44,6 +44,8 @@ std::optional<InputProblem> billProblem(const std::vector<Bill> &bills, size_t r
 } // namespace
 
 int basisField(int rows) { return rows * BillColumns; }
+int yearlyField(int rows) { return rows * BillColumns + 1; }
+int typicalField(int rows) { return rows * BillColumns + 2; }
 
 std::vector<Bill> parseBills(const QList<BillText> &rows, int monthDay)
 {
@@ -118,7 +120,7 @@ std::optional<InputProblem> billsProblem(const BillsInput &in, const std::vector
         if (auto problem = billProblem(in.months, r))
             return problem;
     if (in.yearly && rows < MonthsInYear)
-        return InputProblem{basisField(rows) + 1,
+        return InputProblem{yearlyField(rows),
                             QStringLiteral("Поле «Yearly»: годовые итоги по счетам требуют счетов за все 12 месяцев "
                                            "(указано %1).")
                                 .arg(rows)};
@@ -127,7 +129,7 @@ std::optional<InputProblem> billsProblem(const BillsInput &in, const std::vector
         return InputProblem{basisField(rows),
                             QStringLiteral("Поле «Basis»: за месяц %1 нет счёта.").arg(in.basis.month)};
     if (typical.empty())
-        return InputProblem{basisField(rows), QStringLiteral("Типовой суточный график не выбран или пуст.")};
+        return InputProblem{typicalField(rows), QStringLiteral("Типовой суточный график не выбран или пуст.")};
     const bool noActive = !(typicalDailyShare(typical, true) > 0);
     const bool noReactive = !(typicalDailyShare(typical, false) > 0);
     for (int r = 0; r < rows; ++r) {

@@ -49,8 +49,10 @@ struct BillText {
 // The columns of a bill's row, in the order of BillText; an input problem's field is
 // row * BillColumns + column.
 inline constexpr int BillColumns = 4;
-// The basis is the field after the last row's.
+// After the last row's fields come the basis, the yearly option and the typical graph.
 int basisField(int rows);
+int yearlyField(int rows);
+int typicalField(int rows);
 
 // The rows as bills, or the problem of the first refused cell (a number that is no number, a
 // month outside 1-12 or given twice, a negative energy, days outside 1-31), naming the row and

@@ -36,6 +36,23 @@ std::optional<std::vector<LoadPeriod>> catalogueTypicalGraph(Store &store, const
     return out;
 }
 
+QList<QPair<QString, QStringList>> typicalGraphNames(Store &store)
+{
+    Statement &q = store.prepared(
+        QStringLiteral("SELECT i.\"Otrasl\", e.\"Name\" FROM \"sSutGraphic0.db\" i LEFT JOIN \"sSutGraphic1.db\" e "
+                       "ON e.\"Kod0\" = i.\"Kod\" ORDER BY i.\"Kod\", e.\"Kod\""));
+    QList<QPair<QString, QStringList>> out;
+    while (q.next()) {
+        const QString industry = q.column(0).toString();
+        if (out.isEmpty() || out.last().first != industry)
+            out.append({industry, {}});
+        if (!q.column(1).isNull())
+            out.last().second << q.column(1).toString();
+    }
+    q.reset();
+    return out;
+}
+
 BillsOutcome billsOutcome(const ProjectBills &bills)
 {
     const Bill basis = basisBill(bills.bills);

@@ -3,7 +3,10 @@
 #include "core/calc/Bills.h"
 #include "core/data/BillTables.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,9 @@ class TDataModule1;
 // the catalogue has no such enterprise.
 std::optional<std::vector<LoadPeriod>> catalogueTypicalGraph(Store &store, const QString &industry,
                                                              const QString &enterprise);
+
+// The catalogue's industries, each with its enterprises, in the catalogue's order.
+QList<QPair<QString, QStringList>> typicalGraphNames(Store &store);
 
 // What the bills made of the project's graph: the basis bill and its maxima.
 struct BillsOutcome {

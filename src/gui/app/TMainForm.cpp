@@ -8,6 +8,7 @@
 #include "core/data/Records.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
+#include "core/graphs/BillCommands.h"
 #include "core/graphs/GraphCommands.h"
 #include "core/graphs/GraphEditorTable.h"
 #include "core/graphs/TypicalGraphCommands.h"
@@ -34,6 +35,7 @@
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/ModalDialog.h"
 #include "gui/graphs/TAddSutGrF.h"
+#include "gui/graphs/TBillsForm.h"
 #include "gui/graphs/TOtrPromF.h"
 #include "gui/graphs/TsSutGrFm.h"
 #include "gui/project/EconomicsColumns.h"
@@ -136,6 +138,11 @@ const CommandDef Commands[] = {
     {"mnEditSutGraf", "&Редактировать суточный график...", "Редактировать суточный график", ToolIcon::EditGraph,
      &TMainForm::mnEditSutGrafClick},
     {"mnAddSutGrafSpr", "Добавить суточный график в &справочник...", "", {}, &TMainForm::mnAddSutGrafSprClick},
+    {"mnBillsGraf",
+     "Суточный график по с&четам...",
+     "Суточный график по счетам за электроэнергию",
+     {},
+     &TMainForm::mnBillsGrafClick},
     {"mnKUAdd", "&Добавить...", "Добавить конденсаторную установку", ToolIcon::KUAdd, &TMainForm::mnKUAddClick},
     {"mnKUEdit", "&Редактировать...", "Изменить конденсаторную установку", ToolIcon::KUEdit, &TMainForm::mnKUEditClick},
     {"mnKUDelete", "&Удалить...", "Удалить конденсаторную установку", ToolIcon::KUDelete, &TMainForm::mnKUDeleteClick},
@@ -212,6 +219,7 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     m_selKompForm = new TSelKompF(data, this);
     m_addSutGrForm = new TAddSutGrF(this);
     m_sutGrForm = new TsSutGrFm(data, this);
+    m_billsForm = new TBillsForm(this);
     m_otrPromForm = new TOtrPromF(data, this);
     m_addSutGrForm->setCatalogue(m_sutGrForm);
     m_sutGrForm->setEditor(m_addSutGrForm);
@@ -344,7 +352,8 @@ void TMainForm::buildMenus()
     menu("mnProject", QStringLiteral("&Проект"),
          {"mnCreate", "mnOpen", "mnEdit", "mnEconom", "mnSupply", "mnDelete", "mnSaveAs", nullptr, "mnRecalc",
           "mnDiagSut", "mnDiagPar", nullptr, "mnWordReport", "mnPdfReport", nullptr, "mnExit"});
-    menu("mnLoad", QStringLiteral("&Нагрузка"), {"mnAddSutGraf", "mnEditSutGraf", nullptr, "mnAddSutGrafSpr"});
+    menu("mnLoad", QStringLiteral("&Нагрузка"),
+         {"mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf", nullptr, "mnAddSutGrafSpr"});
     menu("mnKU", QStringLiteral("&КУ"),
          {"mnKUAdd", "mnKUEdit", "mnKUDelete", nullptr, "mnKUPodbor", "mnKUPodborAll", nullptr, "mnWordRepKU",
           "mnPdfRepKU"});
@@ -547,7 +556,8 @@ void TMainForm::UpdateCommands()
             action(n)->setEnabled(on);
     };
     enable({"mnOpen"}, projects > 1);
-    enable({"mnEdit", "mnEconom", "mnSupply", "mnDelete", "mnSaveAs", "mnAddSutGraf", "mnEditSutGraf"}, projects > 0);
+    enable({"mnEdit", "mnEconom", "mnSupply", "mnDelete", "mnSaveAs", "mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf"},
+           projects > 0);
     enable({"mnRecalc", "mnDiagSut", "mnDiagPar", "mnWordReport", "mnPdfReport", "mnAddSutGrafSpr", "mnKUAdd"},
            periods);
     enable({"mnKUEdit", "mnKUDelete", "mnWordRepKU", "mnPdfRepKU"}, variants);
@@ -795,6 +805,25 @@ void TMainForm::mnAddSutGrafClick()
             replaceProjectGraph(m_data,
                                 scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()));
         });
+        afterGraphCommand();
+    });
+}
+
+void TMainForm::mnBillsGrafClick()
+{
+    if (m_data.tblProj0->isEmpty())
+        return;
+    Store &store = m_data.store();
+    const qint64 kod = m_data.tblProj0->currentKod();
+    m_billsForm->prime(projectBills(store, kod), projectBillMonths(store, kod),
+                       int(m_data.tblProj0->asFloat(fld::MonthDay)), typicalGraphNames(store),
+                       [&store](const QString &industry, const QString &enterprise) {
+                           return catalogueTypicalGraph(store, industry, enterprise);
+                       });
+    openModal(m_billsForm, [this](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        runGuarded([this] { applyProjectBills(m_data, m_billsForm->request()); });
         afterGraphCommand();
     });
 }

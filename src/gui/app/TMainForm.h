@@ -29,6 +29,7 @@ class TSupplyForm;
 class TSelKU_Fm;
 class TSelKompF;
 class TsKUForm;
+class TBillsForm;
 class TsSutGrFm;
 class THintForm;
 struct HintServices;
@@ -104,6 +105,7 @@ public slots:
     void mnAddSutGrafClick();
     void mnEditSutGrafClick();
     void mnAddSutGrafSprClick();
+    void mnBillsGrafClick();
     // "КУ"
     void mnKUAddClick();
     void mnKUEditClick();
@@ -163,6 +165,7 @@ private:
     TSelKompF *m_selKompForm = nullptr;
     TAddSutGrF *m_addSutGrForm = nullptr;
     TsSutGrFm *m_sutGrForm = nullptr;
+    TBillsForm *m_billsForm = nullptr;
     TOtrPromF *m_otrPromForm = nullptr;
     TDiagSutF *m_diagSutF = nullptr;
     TDiagParF *m_diagParF = nullptr;
