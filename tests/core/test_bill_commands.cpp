@@ -1,5 +1,7 @@
 #include "MessageRecorder.h"
 #include "ProjectFixture.h"
+#include "ReportFixture.h"
+#include "SavedReport.h"
 
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/VariantCommands.h"
@@ -10,6 +12,7 @@
 #include "core/data/Statement.h"
 #include "core/graphs/BillCommands.h"
 #include "core/project/ProjectCommands.h"
+#include "core/reports/WordApplication.h"
 
 #include <QtTest>
 
@@ -203,6 +206,35 @@ private slots:
         // Off again: one day times YearDay.
         applyProjectBills(dm, twelve(months, false));
         QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+    }
+
+    // The report shows the months with each variant's saving, and its yearly calculation is the
+    // sum of the months: 6 · 28 539 + 6 · 27 631,8 without compensation.
+    void reportShowsTheMonths()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        projectWithVariant(dm);
+        std::vector<Bill> months;
+        for (int m = 1; m <= 12; ++m)
+            months.push_back(billAt(m, m <= 3 || m >= 10 ? 200 : 80));
+        applyProjectBills(dm, twelve(months, true));
+        QTemporaryDir out;
+        WordApplication word;
+        const SavedReport report(exportReport(dm, word, out.path(), true));
+        QVERIFY(report.ok);
+        const SavedReport::Block *table = nullptr;
+        for (const SavedReport::Block *t : report.tables())
+            if (!t->rows.isEmpty() && t->rows[0].value(0) == "Месяц")
+                table = t;
+        QVERIFY(table);
+        QCOMPARE(table->rows.size(), 13);
+        QCOMPARE(table->rows[0].value(3), QStringLiteral("Экономия, грн, вариант 1"));
+        QCOMPARE(table->rows[1], (QStringList{"Январь", "37800", "75600", "1909,53"}));
+        QCOMPARE(table->rows[6], (QStringList{"Июнь", "37800", "30240", "977,13"}));
+        const int line = report.find(QStringLiteral("$Wsг = 28539 + 28539 + 28539 + 27631,8"));
+        QVERIFY(line >= 0);
+        QVERIFY(report.body[line].text.contains("= 337024,8 грн."));
     }
 };
 
