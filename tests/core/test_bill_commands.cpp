@@ -27,6 +27,15 @@ std::vector<LoadPeriod> twoHalves() { return {{0, 12, 100, 100}, {12, 24, 50, 50
 // A bill whose graph has Pmax = 100 kW and the given Qmax over 21 days.
 Bill billAt(int month, double qmax) { return {month, 21 * 18 * 100.0, 21 * 18 * qmax, 21}; }
 
+// Six winter months (10 to 3) at Qmax 200 kVAr, six summer months at 80.
+std::vector<Bill> winterHeavyMonths()
+{
+    std::vector<Bill> months;
+    for (int m = 1; m <= 12; ++m)
+        months.push_back(billAt(m, m <= 3 || m >= 10 ? 200 : 80));
+    return months;
+}
+
 ProjectBills twelve(const std::vector<Bill> &months, bool yearly, BillBasis basis = {})
 {
     ProjectBills b;
@@ -185,9 +194,7 @@ private slots:
         TestData td;
         TDataModule1 &dm = *td.data;
         projectWithVariant(dm);
-        std::vector<Bill> months;
-        for (int m = 1; m <= 12; ++m)
-            months.push_back(billAt(m, m <= 3 || m >= 10 ? 200 : 80));
+        const std::vector<Bill> months = winterHeavyMonths();
         applyProjectBills(dm, twelve(months, false));
         QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
         QCOMPARE(valueIn(*td.store, "project2.db", "Srok").toDouble(), 0.42);
@@ -215,9 +222,7 @@ private slots:
         TestData td;
         TDataModule1 &dm = *td.data;
         projectWithVariant(dm);
-        std::vector<Bill> months;
-        for (int m = 1; m <= 12; ++m)
-            months.push_back(billAt(m, m <= 3 || m >= 10 ? 200 : 80));
+        const std::vector<Bill> months = winterHeavyMonths();
         applyProjectBills(dm, twelve(months, true));
         QTemporaryDir out;
         WordApplication word;
@@ -235,6 +240,8 @@ private slots:
         const int line = report.find(QStringLiteral("$Wsг = 28539 + 28539 + 28539 + 27631,8"));
         QVERIFY(line >= 0);
         QVERIFY(report.body[line].text.contains("= 337024,8 грн."));
+        // The formulas say where the yearly values come from.
+        QVERIFY(report.find(QStringLiteral("Годовые итоги по счетам: каждое годовое значение")) >= 0);
     }
 };
 

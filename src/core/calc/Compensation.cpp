@@ -134,22 +134,27 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
     v.DPayWs_m = savingAgainst(project.PayWs_m, v.PayWs_m);
 
     const double y = days.year;
-    v.Wp_g = R(sWak * y, 2);
-    v.Wq_g = R(sWqk * y, 2);
-    v.Ws_g = R(sWsk * y, 2);
+    setVariantYear(v, {sWak * y, sWqk * y, sWsk * y, sPayWak * y, sPayWqk * y, sPayWsk * y}, project, variant);
+    return v;
+}
+
+void setVariantYear(VariantTotals &v, const YearSums &year, const StoredProjectTotals &project,
+                    const VariantInput &variant)
+{
+    v.Wp_g = R(year.Wp, 2);
+    v.Wq_g = R(year.Wq, 2);
+    v.Ws_g = R(year.Ws, 2);
     v.DWp_g = savingAgainst(project.Wa_g, v.Wp_g);
     v.DWq_g = savingAgainst(project.Wq_g, v.Wq_g);
     v.DWs_g = savingAgainst(project.Ws_g, v.Ws_g);
-    v.PayWp_g = R(sPayWak * y, 2);
-    v.PayWq_g = R(sPayWqk * y, 2);
-    v.PayWs_g = R(sPayWsk * y, 2);
+    v.PayWp_g = R(year.PayWp, 2);
+    v.PayWq_g = R(year.PayWq, 2);
+    v.PayWs_g = R(year.PayWs, 2);
     v.DPayWp_g = savingAgainst(project.PayWa_g, v.PayWp_g);
     v.DPayWq_g = savingAgainst(project.PayWq_g, v.PayWq_g);
     v.DPayWs_g = savingAgainst(project.PayWs_g, v.PayWs_g);
-
     const std::optional<double> srok = paybackYears(variant.Cena, v.DPayWs_g);
     v.Srok = srok ? srok : variant.Srok;
-    return v;
 }
 
 } // namespace korvan

@@ -106,6 +106,15 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant);
+// The variant's yearly energies and payments, unrounded: the day's times the days of the year, or
+// the sums of the months of a year of bills.
+struct YearSums {
+    double Wp = 0, Wq = 0, Ws = 0, PayWp = 0, PayWq = 0, PayWs = 0;
+};
+// Sets the yearly values, their savings against the project's and the payback from them.
+void setVariantYear(VariantTotals &v, const YearSums &year, const StoredProjectTotals &project,
+                    const VariantInput &variant);
+
 // The same with other day counts for the monthly and yearly values.
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const VariantInput &variant,

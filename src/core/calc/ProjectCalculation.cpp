@@ -71,35 +71,21 @@ void yearOfMonths(ProjectTotals &t, const std::vector<BillMonth> &months)
     t.PayWs_g = R(ps, 2);
 }
 
-void variantYearOfMonths(VariantTotals &t, const std::vector<BillMonth> &months, size_t variant,
-                         const StoredProjectTotals &project, const VariantInput &input)
+YearSums variantYearOfMonths(const std::vector<BillMonth> &months, size_t variant)
 {
-    double wp = 0, wq = 0, ws = 0, pa = 0, pq = 0, ps = 0;
+    YearSums sums;
     for (const BillMonth &m : months) {
         const std::optional<VariantTotals> &v = m.variants[variant];
         if (!v)
             continue;
-        wp += v->Wp_m;
-        wq += v->Wq_m;
-        ws += v->Ws_m;
-        pa += v->PayWp_m;
-        pq += v->PayWq_m;
-        ps += v->PayWs_m;
+        sums.Wp += v->Wp_m;
+        sums.Wq += v->Wq_m;
+        sums.Ws += v->Ws_m;
+        sums.PayWp += v->PayWp_m;
+        sums.PayWq += v->PayWq_m;
+        sums.PayWs += v->PayWs_m;
     }
-    t.Wp_g = R(wp, 2);
-    t.Wq_g = R(wq, 2);
-    t.Ws_g = R(ws, 2);
-    t.DWp_g = savingAgainst(project.Wa_g, t.Wp_g);
-    t.DWq_g = savingAgainst(project.Wq_g, t.Wq_g);
-    t.DWs_g = savingAgainst(project.Ws_g, t.Ws_g);
-    t.PayWp_g = R(pa, 2);
-    t.PayWq_g = R(pq, 2);
-    t.PayWs_g = R(ps, 2);
-    t.DPayWp_g = savingAgainst(project.PayWa_g, t.PayWp_g);
-    t.DPayWq_g = savingAgainst(project.PayWq_g, t.PayWq_g);
-    t.DPayWs_g = savingAgainst(project.PayWs_g, t.PayWs_g);
-    const std::optional<double> srok = paybackYears(input.Cena, t.DPayWs_g);
-    t.Srok = srok ? srok : input.Srok;
+    return sums;
 }
 
 } // namespace
@@ -151,7 +137,7 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in)
             v.periods.push_back(computeCompensatedPeriod(p, variant.variant, in.tariff));
         v.totals = variantTotalsOf(v.periods, project, variant.variant, days);
         if (yearly && v.totals)
-            variantYearOfMonths(*v.totals, out.months, i, project, variant.variant);
+            setVariantYear(*v.totals, variantYearOfMonths(out.months, i), project, variant.variant);
     }
     return out;
 }

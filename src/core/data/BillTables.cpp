@@ -33,6 +33,9 @@ void createBillTables(Store &store)
 
 std::optional<ProjectBills> projectBills(Store &store, qint64 projectKod)
 {
+    // A migration that recalculates before the bills' step finds no bills: there are none yet.
+    if (store.formatVersion() < BillTablesVersion)
+        return std::nullopt;
     Statement &set = store.prepared(
         QStringLiteral("SELECT \"Otrasl\", \"Name\", \"Basis\", \"Yearly\" FROM \"billset.db\" WHERE \"Kod0\"=?"));
     set.bind(0, projectKod);

@@ -22,6 +22,8 @@ class Store;
 //                 becomes later.
 // A project's rows go with the project (triggers, so that every way of deleting it is covered).
 void createBillTables(Store &store);
+// The format version that has them.
+inline constexpr int BillTablesVersion = 7;
 
 // What a project holds of its bills.
 struct ProjectBills {

@@ -332,6 +332,7 @@ void Store::migrate(int fromVersion)
     // migration leaves the user's data at the version it had.
     for (int v = fromVersion; v < SchemaVersion; ++v) {
         Transaction tx(*this);
+        m_formatVersion = v;
         switch (v) {
         case 1:
             resonance_tables::create(*this);
@@ -364,6 +365,7 @@ void Store::migrate(int fromVersion)
         m_engine->setSchemaVersion(v + 1);
         tx.commit();
     }
+    m_formatVersion = SchemaVersion;
 }
 
 Statement &Store::prepared(const QString &sql)
