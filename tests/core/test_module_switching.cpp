@@ -260,6 +260,63 @@ private slots:
         SwitchedList switched;
         QVERIFY(!SelectModules({mode, opt(cosMin), opt(cosMax), opt(cosTr)}, exampleModules, switched, 100, 80));
         QVERIFY(switched.empty());
+        // Nor with a fixed part: the mode is checked before anything is switched on.
+        QVERIFY(!SelectModules({mode, opt(cosMin), opt(cosMax), opt(cosTr), 10}, exampleModules, switched, 100, 80));
+        QVERIFY(switched.empty());
+    }
+
+    // The smallest modules up to Qfix are on first; the mode switches the rest against Q - Qfix.
+    void fixedPart_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("Q");
+        QTest::addColumn<QVariant>("cosMin");
+        QTest::addColumn<double>("Qfix");
+        QTest::addColumn<double>("Qku");
+        QTest::addColumn<QString>("switched");
+        const QVariant none;
+        QTest::newRow("full, the rest against 70") << 0 << 80.0 << none << 10.0 << 70.0 << "5x2 25x2 10x1";
+        QTest::newRow("load below the fixed part") << 0 << 30.0 << none << 45.0 << 45.0 << "5x2 10x1 25x1";
+        QTest::newRow("load equal to it") << 0 << 45.0 << none << 45.0 << 45.0 << "5x2 10x1 25x1";
+        // Need 80 - 20 - 42,6 = 17,4 of the rest: one 25 reaches it.
+        QTest::newRow("not below 0.92") << 2 << 80.0 << QVariant(0.92) << 20.0 << 45.0 << "5x2 10x1 25x1";
+        // Stored data that is no sum of whole modules: as many as fit.
+        QTest::newRow("no whole sum: as many as fit") << 0 << 80.0 << none << 12.0 << 70.0 << "5x2 25x2 10x1";
+        QTest::newRow("none") << 0 << 80.0 << none << 0.0 << 70.0 << "25x2 10x1 5x2";
+    }
+    void fixedPart()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, Q);
+        QFETCH(QVariant, cosMin);
+        QFETCH(double, Qfix);
+        SwitchedList switched;
+        const auto Qku =
+            SelectModules({mode, opt(cosMin), std::nullopt, std::nullopt, Qfix}, exampleModules, switched, 100, Q);
+        QVERIFY(Qku);
+        QTEST(*Qku, "Qku");
+        QTEST(text(switched), "switched");
+    }
+
+    void fixedPartSums()
+    {
+        QCOMPARE(korvan::fixedPartSums(exampleModules), (std::vector<double>{0, 5, 10, 20, 45, 70}));
+        QCOMPARE(korvan::fixedPartSums(ModuleList{}), (std::vector<double>{0}));
+        for (double ok : {0.0, 5.0, 45.0, 70.0})
+            QVERIFY(!fixedPartProblem(exampleModules, ok));
+        const auto between = fixedPartProblem(exampleModules, 30);
+        QVERIFY(between);
+        QVERIFY2(between->contains("\"Qfix\"") && between->contains("20 и 45"), qPrintable(*between));
+        const auto above = fixedPartProblem(exampleModules, 80);
+        QVERIFY(above && above->endsWith("- 70."));
+        QCOMPARE(largestFixedPart(exampleModules, 30), 20.0);
+        QCOMPARE(largestFixedPart(exampleModules, 4.99), 0.0);
+        QCOMPARE(largestFixedPart(exampleModules, 45), 45.0);
+        QCOMPARE(largestFixedPart(exampleModules, 1000), 70.0);
+        // Decimal powers add up with binary error; a typed sum still matches.
+        const ModuleList decimal{0.3, 0.2, 0.1};
+        QVERIFY(!fixedPartProblem(decimal, 0.6));
+        QCOMPARE(largestFixedPart(decimal, 0.3), 0.1 + 0.2);
     }
 };
 

@@ -37,10 +37,11 @@ struct CandidateDay {
 };
 
 std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph, const CandidateSettings &settings,
-                                            const TariffInput &tariff, CandidateDay &day)
+                                            const TariffInput &tariff, const BillingRules &billing, CandidateDay &day)
 {
     double sPayWak = 0, sPayWqk = 0;
     SwitchedList switched;
+    std::vector<BillPeriod> billPeriods;
     for (size_t i = 0; i < graph.size(); ++i) {
         const LoadPeriod &p = graph[i];
         switched.clear();
@@ -70,6 +71,7 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
             return CandidateFailure{CandidateFailure::ZeroPeriodEnergy, int(i)};
         const double c = R(wak / wsk, 2);
 
+        billPeriods.push_back({p.T1, p.T2, wak, q1});
         day.sWak += wak;
         day.sWqk += wqk;
         day.sWsk += wsk;
@@ -84,6 +86,8 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
     // Every period has Wsk > 0, so the day has too; the active energy may still cancel out.
     if (day.sWak == 0.0)
         return CandidateFailure{CandidateFailure::ZeroActiveEnergy, -1};
+    if (billing.isSet())
+        day.payWsk = R(computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
     return std::nullopt;
 }
 
@@ -95,7 +99,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
         return failed(CandidateFailure::NoPeriods);
     const TariffInput &tariff = project.tariff;
     CandidateDay day;
-    if (const auto failure = evaluateDay(project.periods, settings, tariff, day))
+    if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, day))
         return failed(failure->kind, failure->period);
 
     // The month's and the year's payment with the candidate: the day's times the days, or with a
@@ -107,7 +111,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
         double sum = 0;
         for (const CandidateMonth &month : project.months) {
             CandidateDay monthDay;
-            if (const auto failure = evaluateDay(month.periods, settings, tariff, monthDay))
+            if (const auto failure = evaluateDay(month.periods, settings, tariff, project.billing, monthDay))
                 return failed(failure->kind, -1);
             sum += R(month.days * monthDay.payWsk, 2);
         }

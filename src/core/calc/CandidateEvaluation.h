@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/Billing.h"
 #include "core/calc/Characteristics.h"
 #include "core/calc/ModuleSwitching.h"
 #include "core/calc/Resonance.h"
@@ -28,6 +29,7 @@ struct CandidateProject {
     double PayWs_m = 0;               // $Ws_m
     double PayWs_g = 0;               // $Ws_g
     std::optional<SupplyData> supply; // for the resonance check of each candidate
+    BillingRules billing;             // when set, the day's payment is the bill's
     // With a year of bills: the yearly payment is the sum of the months' and the monthly one
     // takes the basis month's days; without, one day times MonthDay and YearDay.
     std::vector<CandidateMonth> months;

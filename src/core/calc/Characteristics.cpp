@@ -42,12 +42,14 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
 
 DayCounts dayCountsOf(const TariffInput &tariff) { return {double(tariff.MonthDay), double(tariff.YearDay)}; }
 
-std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff)
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
+                                                  const std::optional<DayPayments> &billed)
 {
-    return computeProjectTotals(periods, dayCountsOf(tariff));
+    return computeProjectTotals(periods, dayCountsOf(tariff), billed);
 }
 
-std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days)
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days,
+                                                  const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
         return std::nullopt;
@@ -68,6 +70,11 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
         t2max = std::max(t2max, p.T2);
         qmin = std::min(qmin, p.Q);
         qmax = std::max(qmax, p.Q);
+    }
+    if (billed) {
+        sPayWa = billed->PayA;
+        sPayWq = billed->PayQ;
+        sPayWs = billed->PayA + billed->PayQ;
     }
 
     ProjectTotals t;

@@ -75,10 +75,18 @@ struct ProjectTotals {
     double Qmin = 0, Qmax = 0;
 };
 
+// The day's money as a bill under billing rules gives it, unrounded: it stands for the sums of the
+// periods' money in the totals.
+struct DayPayments {
+    double PayA = 0; // active energy
+    double PayQ = 0; // reactive energy
+};
+
 // The project's totals over its stored periods, in table order. Sums are kept unrounded and the
 // monthly and yearly values multiply those sums, not the rounded daily totals. Empty when the
 // project has no period: the stored totals are then left alone.
-std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff);
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
 
 // The days that the monthly and the yearly totals multiply the day's sums by: MonthDay and
 // YearDay, or a month of bills' own days.
@@ -87,6 +95,7 @@ struct DayCounts {
     double year = 0;
 };
 DayCounts dayCountsOf(const TariffInput &tariff);
-std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days);
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
 
 } // namespace korvan

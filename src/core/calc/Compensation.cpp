@@ -79,14 +79,14 @@ std::optional<double> savingAgainst(std::optional<double> project, double varian
 
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
-                                                  const VariantInput &variant)
+                                                  const VariantInput &variant, const std::optional<DayPayments> &billed)
 {
-    return computeVariantTotals(periods, project, variant, dayCountsOf(tariff));
+    return computeVariantTotals(periods, project, variant, dayCountsOf(tariff), billed);
 }
 
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const VariantInput &variant,
-                                                  const DayCounts &days)
+                                                  const DayCounts &days, const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
         return std::nullopt;
@@ -100,6 +100,11 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
         sPayWak += p.PayWak;
         sPayWqk += p.PayWqk;
         sPayWsk += p.PayWsk;
+    }
+    if (billed) {
+        sPayWak = billed->PayA;
+        sPayWqk = billed->PayQ;
+        sPayWsk = billed->PayA + billed->PayQ;
     }
 
     VariantTotals v;

@@ -103,9 +103,11 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
 // project's stored totals minus the variant's rounded totals; monthly and yearly values multiply
 // the unrounded daily sums. Empty when the variant has no period: its stored totals are then
 // left alone.
+// Under billing rules the day's money of the bill stands for the sums of the periods' money.
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
-                                                  const VariantInput &variant);
+                                                  const VariantInput &variant,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
 // The variant's yearly energies and payments, unrounded: the day's times the days of the year, or
 // the sums of the months of a year of bills.
 struct YearSums {
@@ -118,6 +120,7 @@ void setVariantYear(VariantTotals &v, const YearSums &year, const StoredProjectT
 // The same with other day counts for the monthly and yearly values.
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const VariantInput &variant,
-                                                  const DayCounts &days);
+                                                  const DayCounts &days,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
 
 } // namespace korvan

@@ -148,31 +148,108 @@ double SelectCosNearest(const ModuleList &modules, SwitchedList &switched, doubl
     });
 }
 
-std::optional<double> SelectModules(const ModeSettings &s, const ModuleList &modules, SwitchedList &switched, double P,
-                                    double Q)
+namespace {
+
+bool modeComplete(const ModeSettings &s)
 {
     switch (s.mode) {
     case FullCompensation:
-        return SelectFullCompensation(modules, switched, Q);
+        return true;
     case CosNotAbove:
-        if (!s.Cosf_max)
-            return std::nullopt;
+        return s.Cosf_max.has_value();
+    case CosNotBelow:
+        return s.Cosf_min.has_value();
+    case CosInRange:
+        return s.Cosf_min && s.Cosf_max;
+    case CosNearest:
+        return s.Cosf_tr.has_value();
+    default:
+        return false;
+    }
+}
+
+// The mode of complete settings.
+double selectWithMode(const ModeSettings &s, const ModuleList &modules, SwitchedList &switched, double P, double Q)
+{
+    switch (s.mode) {
+    case CosNotAbove:
         return SelectCosNotAbove(modules, switched, P, Q, *s.Cosf_max);
     case CosNotBelow:
-        if (!s.Cosf_min)
-            return std::nullopt;
         return SelectCosNotBelow(modules, switched, P, Q, *s.Cosf_min);
     case CosInRange:
-        if (!s.Cosf_min || !s.Cosf_max)
-            return std::nullopt;
         return SelectCosInRange(modules, switched, P, Q, *s.Cosf_min, *s.Cosf_max);
     case CosNearest:
-        if (!s.Cosf_tr)
-            return std::nullopt;
         return SelectCosNearest(modules, switched, P, Q, *s.Cosf_tr);
     default:
-        return std::nullopt;
+        return SelectFullCompensation(modules, switched, Q);
     }
+}
+
+// Sums of whole modules are compared with a margin for the binary fractions of decimal powers.
+bool sameSum(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
+} // namespace
+
+std::vector<double> fixedPartSums(const ModuleList &modules)
+{
+    std::vector<double> sums{0.0};
+    double sum = 0;
+    const std::vector<ModuleGroup> &groups = modules.groups();
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        for (int i = 0; i < g->count; ++i)
+            sums.push_back(sum += g->power);
+    return sums;
+}
+
+std::optional<QString> fixedPartProblem(const ModuleList &modules, double Qfix)
+{
+    const std::vector<double> sums = fixedPartSums(modules);
+    for (double s : sums)
+        if (sameSum(s, Qfix))
+            return std::nullopt;
+    const auto above = std::find_if(sums.begin(), sums.end(), [&](double s) { return s > Qfix; });
+    QStringList nearest;
+    if (above != sums.begin())
+        nearest << numberText(*(above - 1));
+    if (above != sums.end())
+        nearest << numberText(*above);
+    return QStringLiteral("Значение поля \"Qfix\" (%1 квар) должно быть суммой целых модулей установки, взятых от "
+                          "наименьшего: ближайшие возможные значения - %2.")
+        .arg(numberText(Qfix), nearest.join(QStringLiteral(" и ")));
+}
+
+double largestFixedPart(const ModuleList &modules, double x)
+{
+    double best = 0;
+    for (double s : fixedPartSums(modules))
+        if (s <= x || sameSum(s, x))
+            best = s;
+    return best;
+}
+
+std::optional<double> SelectModules(const ModeSettings &s, const ModuleList &modules, SwitchedList &switched, double P,
+                                    double Q)
+{
+    if (!modeComplete(s))
+        return std::nullopt;
+    if (!(s.Qfix > 0))
+        return selectWithMode(s, modules, switched, P, Q);
+    // The fixed part: the smallest modules, from the last group up.
+    ModuleList rest = modules;
+    std::vector<ModuleGroup> &groups = rest.groups();
+    double fixed = 0;
+    while (!groups.empty()) {
+        ModuleGroup &g = groups.back();
+        const double next = fixed + g.power;
+        if (!(next <= s.Qfix || sameSum(next, s.Qfix)))
+            break;
+        fixed = next;
+        AddSwitchedModule(switched, g.power);
+        if (--g.count == 0)
+            groups.pop_back();
+    }
+    const double left = Q - fixed;
+    return fixed + (left > 0 ? selectWithMode(s, rest, switched, P, left) : 0.0);
 }
 
 } // namespace korvan

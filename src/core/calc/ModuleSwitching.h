@@ -95,16 +95,28 @@ double SelectCosInRange(const ModuleList &modules, SwitchedList &switched, doubl
                         double Cosf_max);
 double SelectCosNearest(const ModuleList &modules, SwitchedList &switched, double P, double Q, double Cosf_tr);
 
-// A mode with its cos(f) values as a variant or an analysis row holds them.
+// A mode with its cos(f) values as a variant or an analysis row holds them, and the part of the
+// installation that stays on at every hour (kVAr, 0: none).
 struct ModeSettings {
     int mode = FullCompensation;
     std::optional<double> Cosf_min;
     std::optional<double> Cosf_max;
     std::optional<double> Cosf_tr;
+    double Qfix = 0;
 };
 
-// Runs the mode of the settings. None, with nothing switched on, when the mode number is not one
-// of the five or a cos(f) value the mode needs is missing.
+// The powers the fixed part may have: the sums of the smallest modules, from 0 (none) and the
+// smallest alone up to all of them, in rising order.
+std::vector<double> fixedPartSums(const ModuleList &modules);
+// Whether Qfix is one of those sums; the message names the nearest ones when it is not.
+std::optional<QString> fixedPartProblem(const ModuleList &modules, double Qfix);
+// The largest of those sums that is not above x.
+double largestFixedPart(const ModuleList &modules, double x);
+
+// Runs the mode of the settings. The smallest modules up to Qfix are on in every period (as many as
+// fit when Qfix is no sum of them) and the mode switches the others against what is left of Q,
+// nothing more when that is not above 0. None, with nothing switched on, when the mode number is
+// not one of the five or a cos(f) value the mode needs is missing.
 std::optional<double> SelectModules(const ModeSettings &settings, const ModuleList &modules, SwitchedList &switched,
                                     double P, double Q);
 

@@ -4,40 +4,71 @@
 
 namespace korvan {
 
-std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues> &periods,
-                                             const StoredProjectTotals &project, const VariantInput &variant,
-                                             const DayCounts &days)
-{
-    std::vector<StoredCompensatedPeriod> stored;
-    stored.reserve(periods.size());
-    for (const CompensatedValues &v : periods)
-        stored.push_back({v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk});
-    return computeVariantTotals(stored, project, variant, days);
-}
-
 namespace {
 
-// The periods' values and the totals of a graph without compensation.
-std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, const TariffInput &tariff,
-                                         const DayCounts &days, std::vector<PeriodValues> *values = nullptr)
+std::optional<DayPayments> paymentsOf(const DayBill *bill)
 {
+    if (!bill)
+        return std::nullopt;
+    return DayPayments{bill->PayA, bill->PayQ};
+}
+
+// A period's money columns as its share of the bill: rounded as every money column is, and the
+// total as the sum of the two rounded parts.
+void shareMoney(const PeriodBill &share, double &payA, double &payQ, double &payS)
+{
+    payA = R(share.PayA, 2);
+    payQ = R(share.PayQ, 2);
+    payS = R(payA + payQ, 2);
+}
+
+// The periods' values and the totals of a graph without compensation; under billing rules its
+// money is the day's bill's.
+std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, const ProjectCalculationInput &in,
+                                         const DayCounts &days, std::vector<PeriodValues> &values,
+                                         std::optional<DayBill> &bill)
+{
+    values.reserve(graph.size());
+    for (const LoadPeriod &p : graph)
+        values.push_back(computePeriod(p, in.tariff));
+    if (in.billing.isSet()) {
+        bill = uncompensatedBill(graph, values, in.billing, in.tariff);
+        for (size_t i = 0; i < values.size(); ++i)
+            shareMoney(bill->periods[i], values[i].PayWa, values[i].PayWq, values[i].PayWs);
+    }
     std::vector<StoredPeriod> stored;
     stored.reserve(graph.size());
-    for (const LoadPeriod &p : graph) {
-        const PeriodValues v = computePeriod(p, tariff);
-        if (values)
-            values->push_back(v);
+    for (size_t i = 0; i < graph.size(); ++i) {
+        const LoadPeriod &p = graph[i];
+        const PeriodValues &v = values[i];
         stored.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
     }
-    return computeProjectTotals(stored, days);
+    return computeProjectTotals(stored, days, paymentsOf(bill ? &*bill : nullptr));
+}
+
+// A variant's compensated periods and totals; under billing rules its money is the day's bill's.
+std::optional<VariantTotals> variantDay(const VariantInput &variant, const std::vector<CompensatedInput> &periods,
+                                        const StoredProjectTotals &project, const ProjectCalculationInput &in,
+                                        const DayCounts &days, std::vector<CompensatedValues> &values,
+                                        std::optional<DayBill> &bill)
+{
+    values.reserve(periods.size());
+    for (const CompensatedInput &p : periods)
+        values.push_back(computeCompensatedPeriod(p, variant, in.tariff));
+    if (in.billing.isSet()) {
+        bill = compensatedBill(periods, values, in.billing, in.tariff);
+        for (size_t i = 0; i < values.size(); ++i)
+            shareMoney(bill->periods[i], values[i].PayWak, values[i].PayWqk, values[i].PayWsk);
+    }
+    return variantTotalsOf(values, project, variant, days, bill ? &*bill : nullptr);
 }
 
 // A variant over a graph it was not built on: its mode switches its modules on in each period.
 std::optional<VariantTotals> variantOverGraph(const VariantCalculationInput &variant,
                                               const std::vector<LoadPeriod> &graph, const StoredProjectTotals &project,
-                                              const TariffInput &tariff, const DayCounts &days)
+                                              const ProjectCalculationInput &in, const DayCounts &days)
 {
-    std::vector<CompensatedValues> periods;
+    std::vector<CompensatedInput> periods;
     periods.reserve(graph.size());
     SwitchedList switched;
     for (const LoadPeriod &p : graph) {
@@ -46,9 +77,11 @@ std::optional<VariantTotals> variantOverGraph(const VariantCalculationInput &var
             switched.clear();
             qku = SelectModules(*variant.mode, variant.modules, switched, p.P, p.Q).value_or(0);
         }
-        periods.push_back(computeCompensatedPeriod({p, qku}, variant.variant, tariff));
+        periods.push_back({p, qku});
     }
-    return variantTotalsOf(periods, project, variant.variant, days);
+    std::vector<CompensatedValues> values;
+    std::optional<DayBill> bill;
+    return variantDay(variant.variant, periods, project, in, days, values, bill);
 }
 
 // The yearly values as the sums of the months' values.
@@ -90,6 +123,37 @@ YearSums variantYearOfMonths(const std::vector<BillMonth> &months, size_t varian
 
 } // namespace
 
+DayBill uncompensatedBill(const std::vector<LoadPeriod> &periods, const std::vector<PeriodValues> &values,
+                          const BillingRules &rules, const TariffInput &tariff)
+{
+    std::vector<BillPeriod> day;
+    day.reserve(periods.size());
+    for (size_t i = 0; i < periods.size(); ++i)
+        day.push_back({periods[i].T1, periods[i].T2, values[i].Wa, periods[i].Q});
+    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
+}
+
+DayBill compensatedBill(const std::vector<CompensatedInput> &periods, const std::vector<CompensatedValues> &values,
+                        const BillingRules &rules, const TariffInput &tariff)
+{
+    std::vector<BillPeriod> day;
+    day.reserve(periods.size());
+    for (size_t i = 0; i < periods.size(); ++i)
+        day.push_back({periods[i].T1, periods[i].T2, values[i].Wak, values[i].Q1});
+    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
+}
+
+std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues> &periods,
+                                             const StoredProjectTotals &project, const VariantInput &variant,
+                                             const DayCounts &days, const DayBill *bill)
+{
+    std::vector<StoredCompensatedPeriod> stored;
+    stored.reserve(periods.size());
+    for (const CompensatedValues &v : periods)
+        stored.push_back({v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk});
+    return computeVariantTotals(stored, project, variant, days, paymentsOf(bill));
+}
+
 std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, const std::vector<Bill> &bills,
                                          const std::vector<LoadPeriod> &typical)
 {
@@ -99,15 +163,17 @@ std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, cons
     months.reserve(bills.size());
     for (const Bill &bill : bills) {
         const std::vector<LoadPeriod> graph = billGraph(bill, typical);
-        // A month's figures are its day's times its own days.
+        // A month's figures are its day's times its own days, its day paid as the project's is.
         const DayCounts days{bill.Days, bill.Days};
         BillMonth &m = months.emplace_back();
         m.bill = bill;
-        m.project = *graphTotals(graph, in.tariff, days);
+        std::vector<PeriodValues> values;
+        std::optional<DayBill> dayBill;
+        m.project = *graphTotals(graph, in, days, values, dayBill);
         const StoredProjectTotals project = storedTotals(m.project);
         m.variants.reserve(in.variants.size());
         for (const VariantCalculationInput &variant : in.variants)
-            m.variants.push_back(variantOverGraph(variant, graph, project, in.tariff, days));
+            m.variants.push_back(variantOverGraph(variant, graph, project, in, days));
     }
     return months;
 }
@@ -118,8 +184,7 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in)
     const bool yearly = in.year && !in.periods.empty() && !in.year->typical.empty();
     // With a year of bills the monthly columns are the basis month's.
     const DayCounts days = yearly ? DayCounts{in.year->basisDays, double(in.tariff.YearDay)} : dayCountsOf(in.tariff);
-    out.periods.reserve(in.periods.size());
-    out.totals = graphTotals(in.periods, in.tariff, days, &out.periods);
+    out.totals = graphTotals(in.periods, in, days, out.periods, out.bill);
     if (yearly) {
         out.months = computeBillMonths(in, in.year->months, in.year->typical);
         yearOfMonths(*out.totals, out.months);
@@ -132,10 +197,7 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in)
     for (size_t i = 0; i < in.variants.size(); ++i) {
         const VariantCalculationInput &variant = in.variants[i];
         VariantCalculation &v = out.variants.emplace_back();
-        v.periods.reserve(variant.periods.size());
-        for (const CompensatedInput &p : variant.periods)
-            v.periods.push_back(computeCompensatedPeriod(p, variant.variant, in.tariff));
-        v.totals = variantTotalsOf(v.periods, project, variant.variant, days);
+        v.totals = variantDay(variant.variant, variant.periods, project, in, days, v.periods, v.bill);
         if (yearly && v.totals)
             setVariantYear(*v.totals, variantYearOfMonths(out.months, i), project, variant.variant);
     }

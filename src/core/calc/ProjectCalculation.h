@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/Billing.h"
 #include "core/calc/Bills.h"
 #include "core/calc/CandidateEvaluation.h"
 #include "core/calc/Compensation.h"
@@ -38,6 +39,7 @@ struct ProjectCalculationInput {
     StoredProjectTotals stored;      // the project's totals as stored: kept without periods
     std::vector<VariantCalculationInput> variants;
     std::optional<BillYear> year; // none: the year is one day times YearDay
+    BillingRules billing;         // none set: the periods' money is summed as it always was
 };
 
 // One month of bills: the project's and each variant's figures over that month's graph, the
@@ -56,6 +58,7 @@ std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, cons
 struct VariantCalculation {
     std::vector<CompensatedValues> periods;
     std::optional<VariantTotals> totals; // none without periods: the stored totals stay
+    std::optional<DayBill> bill;         // under billing rules
 };
 
 struct ProjectCalculation {
@@ -63,6 +66,7 @@ struct ProjectCalculation {
     std::optional<ProjectTotals> totals; // none without periods: the stored totals stay
     std::vector<VariantCalculation> variants;
     std::vector<BillMonth> months; // the twelve months of a year of bills
+    std::optional<DayBill> bill;   // the day without compensation, under billing rules
 };
 
 ProjectCalculation calculateProject(const ProjectCalculationInput &in);
@@ -70,9 +74,16 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in);
 // The months of a year of bills for the evaluation of candidate installations.
 void setBillYear(CandidateProject &project, const BillYear &year);
 
-// The totals of a variant from its computed periods, against the project's totals.
+// The totals of a variant from its computed periods, against the project's totals; under billing
+// rules (`bill` given) with the money of the day's bill.
 std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues> &periods,
                                              const StoredProjectTotals &project, const VariantInput &variant,
-                                             const DayCounts &days);
+                                             const DayCounts &days, const DayBill *bill = nullptr);
+
+// The bill of a day without compensation (Q as it is) or with it (Q1 and the energy with losses).
+DayBill uncompensatedBill(const std::vector<LoadPeriod> &periods, const std::vector<PeriodValues> &values,
+                          const BillingRules &rules, const TariffInput &tariff);
+DayBill compensatedBill(const std::vector<CompensatedInput> &periods, const std::vector<CompensatedValues> &values,
+                        const BillingRules &rules, const TariffInput &tariff);
 
 } // namespace korvan

@@ -4,6 +4,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillingTables.h"
 #include "core/data/BillTables.h"
 #include "core/data/Records.h"
 #include "core/data/ResonanceTables.h"
@@ -46,6 +47,7 @@ CandidateProject candidateProject(const TDataModule1 &data)
     const QList<LoadPeriod> graph = loadPeriodsOf(periods);
     out.periods.assign(graph.begin(), graph.end());
     out.supply = resonance_tables::supply(data.store(), project.currentKod());
+    out.billing = projectBilling(data.store(), project.currentKod());
     if (const std::optional<BillYear> year = projectBillYear(data.store(), project.currentKod()))
         setBillYear(out, *year);
     return out;
@@ -110,6 +112,7 @@ void EvaluateCandidate(TDataModule1 &data, const CandidateProject &project, doub
     settings.Cena = type.asOptional(fld::Cena);
     settings.Kp = Kp;
     settings.mode = mode;
+    settings.mode.Qfix = largestFixedPart(typeData.modules, mode.Qfix);
     const CandidateOutcome outcome = evaluateCandidate(project, settings);
     if (!outcome.values)
         throw UndefinedCandidate(candidateFailureText(outcome.failure, project, type.asString(fld::Name)));
@@ -144,6 +147,7 @@ void EvaluateCandidate(TDataModule1 &data, const CandidateProject &project, doub
     table.post();
     // What the row was evaluated with, so that it can follow its project and its type.
     setCandidateKp(store, table.currentKod(), Kp);
+    setCandidateQfix(store, table.currentKod(), mode.Qfix);
     // The resonance check of the row, beside the table's own fields.
     resonance_tables::setCandidateValues(store, table.currentKod(),
                                          computeResonance(project.supply, typeData.detuning, v.periods));

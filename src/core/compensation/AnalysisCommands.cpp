@@ -39,7 +39,11 @@ struct CheckedInput {
 CheckedInput checkedInput(const SelectionInput &input)
 {
     throwIf(checkSelectionInput(input.kp, input.mode));
-    return {numberValue(input.kp), input.mode.settings()};
+    if (!(input.qfix >= 0))
+        throw KorvanError(QStringLiteral("Постоянно включенная часть установки не может быть меньше 0."));
+    ModeSettings mode = input.mode.settings();
+    mode.Qfix = input.qfix;
+    return {numberValue(input.kp), mode};
 }
 
 // The project as the evaluation reads it, refused as a whole when no candidate can have a result.

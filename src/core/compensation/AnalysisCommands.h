@@ -24,6 +24,9 @@ void restrictAnalysisToProject(TDataModule1 &data);
 struct SelectionInput {
     QString kp = QStringLiteral("0,12");
     ModeInput mode;
+    // The most of each installation kept on at every hour, kVAr: each type keeps the largest sum of
+    // its smallest modules not above it.
+    double qfix = 0;
 };
 
 // Adds a row for the catalogue's current type.

@@ -3,6 +3,7 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/Numbers.h"
+#include "core/data/BillingTables.h"
 #include "core/data/VariantPeriods.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -91,9 +92,20 @@ void reselectCurrentVariant(TDataModule1 &data, const ModeInput &input)
     variant.edit();
     writeMode(variant, input);
     variant.post();
-    const std::optional<ModeSettings> mode = input.settings();
+    // The fixed part is the variant's own, not the mode's: it stays.
+    std::optional<ModeSettings> mode = input.settings();
+    mode->Qfix = variantQfix(data.store(), variant.currentKod());
     for (compensated.first(); !compensated.eof(); compensated.next())
         switchModules(data, modules, mode);
+}
+
+// The mode of the dialog with the fixed part, which is stored with the variant just posted.
+ModeSettings variantSettings(TDataModule1 &data, const VariantParams &params)
+{
+    ModeSettings s = params.mode.settings();
+    s.Qfix = params.qfix.trimmed().isEmpty() ? 0.0 : numberValue(params.qfix);
+    storeVariantQfix(data.store(), data.tblProj2->currentKod(), s.Qfix);
+    return s;
 }
 
 } // namespace
@@ -137,6 +149,21 @@ std::optional<InputProblem> checkSelectionInput(const QString &kp, const ModeInp
     return checkModeInput(input);
 }
 
+std::optional<InputProblem> checkQfix(const QString &qfix, const ModuleList &modules)
+{
+    if (qfix.trimmed().isEmpty())
+        return std::nullopt;
+    const QString desc = QStringLiteral("поля \"Постоянно включено, квар\"");
+    if (auto message = numberProblem(qfix, desc))
+        return InputProblem{VariantParams::Qfix, *message};
+    const double q = numberValue(qfix);
+    if (q < 0)
+        return InputProblem{VariantParams::Qfix, QStringLiteral("Значение %1 не может быть меньше 0.").arg(desc)};
+    if (auto message = fixedPartProblem(modules, q))
+        return InputProblem{VariantParams::Qfix, *message};
+    return std::nullopt;
+}
+
 std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const VariantParams &params, bool adding)
 {
     const QString number = params.varNum.trimmed();
@@ -144,6 +171,8 @@ std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const Variant
         return InputProblem{VariantParams::VarNum,
                             QStringLiteral("Заполнение поля \"Вариант компенсации\" обязательно.")};
     if (auto p = checkSelectionInput(params.kp, params.mode))
+        return p;
+    if (auto p = checkQfix(params.qfix, moduleListOf(*data.tblsKU2, fld::Qstup, fld::Kol_vo)))
         return p;
     const QString duplicate = QStringLiteral("Таблица конденсаторных установок уже содержит вариант компенсации с "
                                              "наименованием \"%1\". Введите другое наименование варианта компенсации.")
@@ -193,7 +222,7 @@ void addVariant(TDataModule1 &data, const VariantParams &params)
     writeVariant(data, params);
     v.post();
     copyModuleSet(data);
-    buildVariantPeriods(data, params.mode.settings());
+    buildVariantPeriods(data, variantSettings(data, params));
     refreshVariantResults(data.store(), data.tblProj0->currentKod(), v.currentKod());
     command.commit();
 }
@@ -211,7 +240,7 @@ void editVariant(TDataModule1 &data, const VariantParams &params)
     TDataModule1::deleteAllRows(*data.tblProj5);
     copyModuleSet(data);
     TDataModule1::deleteAllRows(*data.tblProj3);
-    buildVariantPeriods(data, params.mode.settings());
+    buildVariantPeriods(data, variantSettings(data, params));
     refreshVariantResults(data.store(), data.tblProj0->currentKod(), v.currentKod());
     command.commit();
 }

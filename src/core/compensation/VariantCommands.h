@@ -27,17 +27,25 @@ struct ModeInput {
 
 // The variant fields of the installation selection dialog.
 struct VariantParams {
-    enum Field { VarNum, Kp, CosfMin, CosfMax, CosfTr };
+    // Qfix apart from the numbers the analysis fields take after the mode's.
+    enum Field { VarNum, Kp, CosfMin, CosfMax, CosfTr, Qfix = 10 };
     QString varNum;
     QString kp = QStringLiteral("0,12");
     ModeInput mode;
+    // The part of the installation on at every hour, kVAr: a sum of its smallest modules.
+    QString qfix = QStringLiteral("0");
 };
 
 // The cos(f) checks of both mode dialogs: positive numbers, at most 1, minimum not above maximum.
 std::optional<InputProblem> checkModeInput(const ModeInput &input);
 // The loss coefficient and then the cos(f) checks (also run before every evaluation of a candidate).
 std::optional<InputProblem> checkSelectionInput(const QString &kp, const ModeInput &input);
-// Every closing check of the selection dialog, the variant number's uniqueness in the project last.
+// The fixed part as typed (empty is none): a number not below 0 that is a sum of the installation's
+// smallest modules.
+std::optional<InputProblem> checkQfix(const QString &qfix, const ModuleList &modules);
+
+// Every closing check of the selection dialog, the variant number's uniqueness in the project last;
+// the fixed part against the modules of the catalogue's current type.
 // Adding, a variant found with the same number becomes current; editing, the current variant is
 // the one being edited and keeps its own number.
 std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const VariantParams &params, bool adding);

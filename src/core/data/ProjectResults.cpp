@@ -5,6 +5,7 @@
 #include "core/calc/ProjectCalculation.h"
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillTables.h"
+#include "core/data/BillingTables.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/ComputedInputs.h"
 #include "core/data/ResonanceTables.h"
@@ -262,7 +263,9 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     project.supply = resonance_tables::supply(store, projectKod);
     if (in.year)
         setBillYear(project, *in.year);
+    project.billing = in.billing;
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
+    const QHash<qint64, double> qfixes = candidateQfixes(store, projectKod);
     QHash<qint64, TypeInputs> types;
     Writer writer(store, tbl::sel_ku, candidateFields());
     for (const StoredRow &row : rows) {
@@ -278,7 +281,8 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
         settings.Pp = type->Pp;
         settings.Cena = type->Cena;
         settings.Kp = kps.value(row.kod, DefaultKp);
-        settings.mode = {*mode, optionalOf(row.extra[1]), optionalOf(row.extra[2]), optionalOf(row.extra[3])};
+        settings.mode = {*mode, optionalOf(row.extra[1]), optionalOf(row.extra[2]), optionalOf(row.extra[3]),
+                         largestFixedPart(type->modules, qfixes.value(row.kod, 0.0))};
         const CandidateOutcome outcome = evaluateCandidate(project, settings);
         if (!outcome.values)
             continue;
@@ -322,13 +326,17 @@ const QStringList &variantExtraFields()
 
 // A variant as the calculation takes it, without its periods. Its mode and modules are only
 // used over graphs other than its own: the months of the bills.
-VariantCalculationInput variantInput(const StoredRow &v, const QHash<qint64, ModuleList> &modules)
+VariantCalculationInput variantInput(Store &store, const StoredRow &v, const QHash<qint64, ModuleList> &modules)
 {
     VariantCalculationInput vi;
     vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
+    if (!modules.contains(v.kod))
+        return vi;
     vi.modules = modules.value(v.kod);
-    if (const auto mode = selectionModeNumber(v.extra[3].toString()))
+    if (const auto mode = selectionModeNumber(v.extra[3].toString())) {
         vi.mode = ModeSettings{*mode, optionalOf(v.extra[4]), optionalOf(v.extra[5]), optionalOf(v.extra[6])};
+        vi.mode->Qfix = variantQfix(store, v.kod);
+    }
     return vi;
 }
 
@@ -370,6 +378,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     for (int i = 0; i < projectFields().size(); ++i)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
     pq.reset();
+    in.billing = projectBilling(store, projectKod);
     const auto total = [&](const QString &field) { return storedTotals[size_t(projectFields().indexOf(field))]; };
     in.stored = {total(fld::Wa),      total(fld::Wq),      total(fld::Ws),     total(fld::PayWa), total(fld::PayWq),
                  total(fld::PayWs),   total(fld::Wa_m),    total(fld::Wq_m),   total(fld::Ws_m),  total(fld::PayWa_m),
@@ -402,7 +411,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         in.year = projectBillYear(store, projectKod);
     const QHash<qint64, ModuleList> modules = in.year ? variantModules(store, projectKod) : QHash<qint64, ModuleList>();
     for (const StoredRow &v : variants) {
-        VariantCalculationInput &vi = in.variants.emplace_back(variantInput(v, modules));
+        VariantCalculationInput &vi = in.variants.emplace_back(variantInput(store, v, modules));
         for (const StoredRow *r : periodsOfVariant.value(v.kod))
             vi.periods.push_back({{r->inputs[0], r->inputs[1], r->inputs[2], r->inputs[3]}, r->inputs[4]});
     }
@@ -461,13 +470,14 @@ BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
     pq.reset();
     if (!found)
         return table;
+    in.billing = projectBilling(store, projectKod);
     const QHash<qint64, ModuleList> modules = variantModules(store, projectKod);
     for (const StoredRow &v :
          readRows(store,
                   selectSql(tbl::project2, variantInputFields(), variantExtraFields() + QStringList{fld::VarNum}, {},
                             QStringLiteral("\"Kod0\"=?")),
                   projectKod, 2, int(variantExtraFields().size()) + 1, 0)) {
-        in.variants.push_back(variantInput(v, modules));
+        in.variants.push_back(variantInput(store, v, modules));
         table.variants << v.extra.last().toString();
     }
     // The bills are read in month order.

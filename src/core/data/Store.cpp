@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillingTables.h"
 #include "core/data/BillTables.h"
 #include "core/data/EconomicsTables.h"
 #include "core/data/ReportFrontTables.h"
@@ -303,6 +304,7 @@ void Store::createSchema()
     createAnalysisInputTable(*this);
     tieAnalysisRowsToProjects(*this);
     createReportFrontTables(*this);
+    createBillingTables(*this);
     createBillTables(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
@@ -353,7 +355,7 @@ void Store::migrate(int fromVersion)
             createReportFrontTables(*this);
             break;
         case 5:
-            // The billing rules' tables come at this step.
+            createBillingTables(*this);
             break;
         case 6:
             createBillTables(*this);

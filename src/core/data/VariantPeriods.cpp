@@ -1,6 +1,7 @@
 #include "core/data/VariantPeriods.h"
 #include "core/data/Fields.h"
 
+#include "core/data/BillingTables.h"
 #include "core/data/ProjectResults.h"
 #include "core/data/Records.h"
 #include "core/data/TDataModule1.h"
@@ -17,6 +18,7 @@ std::optional<ModeSettings> modeOfVariant(const TTable &variants)
     s.Cosf_min = variants.asOptional(fld::Cosf_min);
     s.Cosf_max = variants.asOptional(fld::Cosf_max);
     s.Cosf_tr = variants.asOptional(fld::Cosf_tr);
+    s.Qfix = variantQfix(variants.store(), variants.currentKod());
     return s;
 }
 

@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 #include "core/project/ProjectCommands.h"
 
+#include "core/data/BillingTables.h"
 #include "core/data/BillTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
@@ -92,6 +93,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
         copyRecord(variants, *proj2);
         CopiedVariant &variant =
             copied.emplace_back(CopiedVariant{proj2->currentKod(), variants.value(fld::KodKU1), {}});
+        storeVariantQfix(store, variant.kod, variantQfix(store, variants.currentKod()));
         for (modules.first(); !modules.eof(); modules.next())
             copyRecord(modules, *proj5);
         // The switched modules of all the variant's periods at once: on a server, reading them
@@ -115,6 +117,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
     proj0->post();
     const qint64 copyKod = proj0->currentKod();
     copyProjectEconomics(store, sourceKod, copyKod);
+    copyProjectBilling(store, sourceKod, copyKod);
     copyProjectBills(store, sourceKod, copyKod);
     // The supply goes with the project; the copied variants are checked against it.
     resonance_tables::setSupply(store, copyKod, resonance_tables::supply(store, sourceKod));
