@@ -27,9 +27,9 @@ const QString MonthKeys[] = {QStringLiteral("Month"), QStringLiteral("Wp"), QStr
 QByteArray number(const std::optional<double> &v) { return v ? json::value(*v) : QByteArray("null"); }
 
 // The bills of an object the shape check passed, with their typical graph from the catalogue.
-ProjectBills billsFromJson(TDataModule1 &data, const QJsonObject &in)
+MonthlyBills billsFromJson(TDataModule1 &data, const QJsonObject &in)
 {
-    ProjectBills out;
+    MonthlyBills out;
     QList<BillText> rows;
     for (const QJsonValue &v : in.value(QStringLiteral("months")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -74,7 +74,7 @@ QByteArray monthJson(const Bill &b, const QList<QPair<QString, QByteArray>> &ext
 
 // What the bills made: the basis bill, the scaled maxima, the project's year and each variant's
 // yearly saving and payback, and the months with the saving of each variant.
-QByteArray outcomeJson(TDataModule1 &data, const ProjectBills &bills, const BillsOutcome &outcome)
+QByteArray outcomeJson(TDataModule1 &data, const MonthlyBills &bills, const BillsOutcome &outcome)
 {
     const TTable &project = *data.tblProj0;
     Bill basis = outcome.basis;
@@ -117,7 +117,7 @@ void importBills(TDataModule1 &data, const QJsonValue &bills)
 
 QByteArray billsJson(Store &store, qint64 projectKod)
 {
-    const std::optional<ProjectBills> bills = projectBills(store, projectKod);
+    const std::optional<MonthlyBills> bills = projectMonthlyBills(store, projectKod);
     if (!bills)
         return {};
     QList<QByteArray> months;
@@ -140,7 +140,7 @@ QByteArray billsCommand(Context &context)
     const QJsonValue input = readJsonInput(path);
     checkJson(billsInput(), input);
     TDataModule1 &data = context.data();
-    const ProjectBills bills = billsFromJson(data, input.toObject());
+    const MonthlyBills bills = billsFromJson(data, input.toObject());
     const BillsOutcome outcome = applyProjectBills(data, bills);
     return outcomeJson(data, bills, outcome);
 }

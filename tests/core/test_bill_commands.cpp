@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 #include "SavedReport.h"
 
+#include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/VariantCommands.h"
 #include "core/data/Engine.h"
@@ -11,6 +12,7 @@
 #include "core/data/Records.h"
 #include "core/data/Statement.h"
 #include "core/graphs/BillCommands.h"
+#include "core/project/BillingCommands.h"
 #include "core/project/ProjectCommands.h"
 #include "core/reports/WordApplication.h"
 
@@ -36,9 +38,9 @@ std::vector<Bill> winterHeavyMonths()
     return months;
 }
 
-ProjectBills twelve(const std::vector<Bill> &months, bool yearly, BillBasis basis = {})
+MonthlyBills twelve(const std::vector<Bill> &months, bool yearly, BillBasis basis = {})
 {
-    ProjectBills b;
+    MonthlyBills b;
     b.bills.months = months;
     b.bills.basis = basis;
     b.bills.yearly = yearly;
@@ -111,7 +113,7 @@ private slots:
         // The variant was rebuilt on the new graph: 50 kVAr does not fit under 40 or 20.
         QCOMPARE(dm.tblProj3->asFloat(fld::Qku), 0.0);
 
-        const std::optional<ProjectBills> stored = projectBills(*td.store, kod);
+        const std::optional<MonthlyBills> stored = projectMonthlyBills(*td.store, kod);
         QVERIFY(stored);
         QCOMPARE(stored->bills.months.size(), size_t(2));
         QCOMPARE(stored->bills.months[1].Wq, 21 * 18 * 40.0);
@@ -120,9 +122,9 @@ private slots:
         QCOMPARE(stored->typical.size(), size_t(2));
 
         const qint64 copy = copyProject(dm, QStringLiteral("Копия"));
-        QCOMPARE(projectBills(*td.store, copy)->bills.months.size(), size_t(2));
+        QCOMPARE(projectMonthlyBills(*td.store, copy)->bills.months.size(), size_t(2));
         deleteProject(dm); // the copy is current
-        QVERIFY(!projectBills(*td.store, copy));
+        QVERIFY(!projectMonthlyBills(*td.store, copy));
         QCOMPARE(countIn(*td.store, "bills.db"), 2);
         QCOMPARE(countIn(*td.store, "billgraph.db"), 2);
     }
@@ -141,7 +143,7 @@ private slots:
                        return a.T1 == b.T1 && a.T2 == b.T2 && a.P == b.P && a.Q == b.Q;
                    });
         };
-        ProjectBills b = twelve({billAt(1, 60), billAt(2, 40)}, true);
+        MonthlyBills b = twelve({billAt(1, 60), billAt(2, 40)}, true);
         try {
             applyProjectBills(dm, b);
             QFAIL("accepted");
@@ -213,6 +215,34 @@ private slots:
         // Off again: one day times YearDay.
         applyProjectBills(dm, twelve(months, false));
         QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+    }
+
+    // Under billing rules each month's day is paid as the rules bill it: with reactive energy free
+    // up to 10 kvarh a kWh no month pays for it, so the year pays none, and the saving of the
+    // year, the sum of the months', is the active energy's alone.
+    void billingRulesPayEachMonth()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        projectWithVariant(dm);
+        BillingRules free;
+        free.Tg_limit = 10;
+        setBillingRules(*td.store, dm.tblProj0->currentKod(), free);
+        applyProjectBills(dm, twelve(winterHeavyMonths(), true));
+        QCOMPARE(valueIn(*td.store, "project0.db", "$Wq_g").toDouble(), 0.0);
+        const BillMonthTable table = projectBillMonths(*td.store, dm.tblProj0->currentKod());
+        QCOMPARE(table.months.size(), size_t(12));
+        double pay = 0, saving = 0;
+        for (const BillMonth &m : table.months) {
+            QCOMPARE(m.project.PayWq_m, 0.0);
+            pay += m.project.PayWs_m;
+            saving += *m.variants[0]->DPayWs_m;
+        }
+        QCOMPARE(valueIn(*td.store, "project0.db", "$Ws_g").toDouble(), R(pay, 2));
+        const double year = valueIn(*td.store, "project2.db", "D$Ws_g").toDouble();
+        QCOMPARE(year, R(saving, 2));
+        // Without the rules the reactive energy's saving was in it too (17 319,96).
+        QVERIFY(year > 0 && year < 17319.96);
     }
 
     // The report shows the months with each variant's saving, and its yearly calculation is the

@@ -31,7 +31,7 @@ void createBillTables(Store &store)
                                    QLatin1String(table), fld::Kod0);
 }
 
-std::optional<ProjectBills> projectBills(Store &store, qint64 projectKod)
+std::optional<MonthlyBills> projectMonthlyBills(Store &store, qint64 projectKod)
 {
     // A migration that recalculates before the bills' step finds no bills: there are none yet.
     if (store.formatVersion() < BillTablesVersion)
@@ -43,7 +43,7 @@ std::optional<ProjectBills> projectBills(Store &store, qint64 projectKod)
         set.reset();
         return std::nullopt;
     }
-    ProjectBills out;
+    MonthlyBills out;
     out.industry = set.column(0).toString();
     out.enterprise = set.column(1).toString();
     out.bills.basis = parseBasis(set.column(2).toString()).value_or(BillBasis{});
@@ -81,7 +81,7 @@ void deleteProjectBills(Store &store, qint64 projectKod)
 
 } // namespace
 
-void storeProjectBills(Store &store, qint64 projectKod, const ProjectBills &in)
+void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &in)
 {
     Store::Transaction tx(store);
     deleteProjectBills(store, projectKod);
@@ -120,11 +120,11 @@ void storeProjectBills(Store &store, qint64 projectKod, const ProjectBills &in)
 
 void copyProjectBills(Store &store, qint64 sourceKod, qint64 copyKod)
 {
-    if (const std::optional<ProjectBills> bills = projectBills(store, sourceKod))
+    if (const std::optional<MonthlyBills> bills = projectMonthlyBills(store, sourceKod))
         storeProjectBills(store, copyKod, *bills);
 }
 
-std::optional<BillYear> billYearOf(const ProjectBills &bills)
+std::optional<BillYear> billYearOf(const MonthlyBills &bills)
 {
     if (!bills.bills.yearly || bills.bills.months.size() != size_t(MonthsInYear) || bills.typical.empty())
         return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<BillYear> billYearOf(const ProjectBills &bills)
 
 std::optional<BillYear> projectBillYear(Store &store, qint64 projectKod)
 {
-    const std::optional<ProjectBills> bills = projectBills(store, projectKod);
+    const std::optional<MonthlyBills> bills = projectMonthlyBills(store, projectKod);
     return bills ? billYearOf(*bills) : std::nullopt;
 }
 

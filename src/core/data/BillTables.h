@@ -26,21 +26,21 @@ void createBillTables(Store &store);
 inline constexpr int BillTablesVersion = 7;
 
 // What a project holds of its bills.
-struct ProjectBills {
+struct MonthlyBills {
     BillsInput bills;
     QString industry, enterprise;
     std::vector<LoadPeriod> typical;
 };
 
 // The project's bills; nothing when it has none.
-std::optional<ProjectBills> projectBills(Store &store, qint64 projectKod);
+std::optional<MonthlyBills> projectMonthlyBills(Store &store, qint64 projectKod);
 // Replaces the project's bills by these (already checked), inside the caller's transaction.
-void storeProjectBills(Store &store, qint64 projectKod, const ProjectBills &bills);
+void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &bills);
 void copyProjectBills(Store &store, qint64 sourceKod, qint64 copyKod);
 
 // The twelve-month year of the project when its bills ask for it: twelve bills, the option on
 // and a typical graph.
-std::optional<BillYear> billYearOf(const ProjectBills &bills);
+std::optional<BillYear> billYearOf(const MonthlyBills &bills);
 std::optional<BillYear> projectBillYear(Store &store, qint64 projectKod);
 
 } // namespace korvan

@@ -457,7 +457,7 @@ BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
 {
     BillMonthTable table;
     Store::Transaction tx(store, Store::Transaction::OnlyReading);
-    const std::optional<ProjectBills> bills = projectBills(store, projectKod);
+    const std::optional<MonthlyBills> bills = projectMonthlyBills(store, projectKod);
     if (!bills || bills->typical.empty())
         return table;
     ProjectCalculationInput in;

@@ -53,20 +53,20 @@ QList<QPair<QString, QStringList>> typicalGraphNames(Store &store)
     return out;
 }
 
-BillsOutcome billsOutcome(const ProjectBills &bills)
+BillsOutcome billsOutcome(const MonthlyBills &bills)
 {
     const Bill basis = basisBill(bills.bills);
     return {basis, billMaxima(basis, bills.typical)};
 }
 
-BillsOutcome applyProjectBills(TDataModule1 &data, const ProjectBills &bills)
+BillsOutcome applyProjectBills(TDataModule1 &data, const MonthlyBills &bills)
 {
     if (data.tblProj0->isEmpty())
         throw KorvanError(QStringLiteral("Нет текущего проекта."));
     throwIf(billsProblem(bills.bills, bills.typical));
     // In month order, as they are read back: the average of the bills is then summed in the same
     // order here and in every later recalculation.
-    ProjectBills ordered = bills;
+    MonthlyBills ordered = bills;
     std::stable_sort(ordered.bills.months.begin(), ordered.bills.months.end(),
                      [](const Bill &a, const Bill &b) { return a.Month < b.Month; });
     const BillsOutcome outcome = billsOutcome(ordered);

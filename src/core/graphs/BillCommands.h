@@ -33,9 +33,9 @@ struct BillsOutcome {
 // project and replaces its load graph by the typical graph scaled to the basis bill, rebuilding
 // every variant and recalculating the project (its year from the twelve months when the bills
 // ask for it). One transaction: a refused or failed command writes nothing.
-BillsOutcome applyProjectBills(TDataModule1 &data, const ProjectBills &bills);
+BillsOutcome applyProjectBills(TDataModule1 &data, const MonthlyBills &bills);
 
 // The scaled maxima of the basis bill, for bills already checked.
-BillsOutcome billsOutcome(const ProjectBills &bills);
+BillsOutcome billsOutcome(const MonthlyBills &bills);
 
 } // namespace korvan

@@ -57,7 +57,7 @@ void WriteBillMonths(ReportContext &report)
 {
     TDataModule1 &d = report.data;
     const qint64 kod = d.tblProj0->currentKod();
-    const std::optional<ProjectBills> bills = projectBills(d.store(), kod);
+    const std::optional<MonthlyBills> bills = projectMonthlyBills(d.store(), kod);
     if (!bills)
         return;
     const BillMonthTable table = projectBillMonths(d.store(), kod);

@@ -815,7 +815,7 @@ void TMainForm::mnBillsGrafClick()
         return;
     Store &store = m_data.store();
     const qint64 kod = m_data.tblProj0->currentKod();
-    m_billsForm->prime(projectBills(store, kod), projectBillMonths(store, kod),
+    m_billsForm->prime(projectMonthlyBills(store, kod), projectBillMonths(store, kod),
                        int(m_data.tblProj0->asFloat(fld::MonthDay)), typicalGraphNames(store),
                        [&store](const QString &industry, const QString &enterprise) {
                            return catalogueTypicalGraph(store, industry, enterprise);

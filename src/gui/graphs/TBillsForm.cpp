@@ -139,7 +139,7 @@ TBillsForm::TBillsForm(QWidget *parent)
     });
 }
 
-void TBillsForm::prime(const std::optional<ProjectBills> &stored, const BillMonthTable &months, int monthDay,
+void TBillsForm::prime(const std::optional<MonthlyBills> &stored, const BillMonthTable &months, int monthDay,
                        const QList<QPair<QString, QStringList>> &typicalNames, TypicalOf typicalOf)
 {
     m_priming = true;
@@ -200,9 +200,9 @@ QList<int> TBillsForm::billRows() const
     return rows;
 }
 
-ProjectBills TBillsForm::request() const
+MonthlyBills TBillsForm::request() const
 {
-    ProjectBills out;
+    MonthlyBills out;
     QList<BillText> texts;
     for (int r : billRows())
         texts.append({QString::number(r + 1), cellText(m_grid, r, WpColumn), cellText(m_grid, r, WqColumn),
@@ -242,7 +242,7 @@ void TBillsForm::showMaxima()
     if (m_priming)
         return;
     try {
-        const ProjectBills bills = request();
+        const MonthlyBills bills = request();
         if (billsProblem(bills.bills, bills.typical)) {
             m_maxima->setText(QStringLiteral("Максимумы графика: -"));
             return;
@@ -282,7 +282,7 @@ void TBillsForm::accept()
     if (auto *delegate = qobject_cast<GraphCellDelegate *>(m_grid->itemDelegate()))
         delegate->commitOpenEditor();
     try {
-        const ProjectBills bills = request();
+        const MonthlyBills bills = request();
         if (refuseInput(billsProblem(bills.bills, bills.typical), [this](int field) { return fieldWidget(field); }))
             return;
     } catch (const InputError &e) {

@@ -30,11 +30,11 @@ public:
 
     explicit TBillsForm(QWidget *parent = nullptr);
 
-    void prime(const std::optional<ProjectBills> &stored, const BillMonthTable &months, int monthDay,
+    void prime(const std::optional<MonthlyBills> &stored, const BillMonthTable &months, int monthDay,
                const QList<QPair<QString, QStringList>> &typicalNames, TypicalOf typicalOf);
 
     // The bills as typed; refused input throws InputError with the field of billsProblem's numbering.
-    ProjectBills request() const;
+    MonthlyBills request() const;
     QWidget *fieldWidget(int field);
 
     QTableWidget *billsGrid() const { return m_grid; }
