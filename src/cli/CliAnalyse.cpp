@@ -8,6 +8,8 @@
 #include "cli/JsonText.h"
 #include "core/data/Fields.h"
 
+#include "core/calc/Limits.h"
+#include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/AnalysisFilters.h"
 #include "core/compensation/ResonanceCommands.h"
@@ -93,6 +95,14 @@ QByteArray analyseProject(Context &context)
         const QString value = context.takeNumber(QLatin1String(option));
         if (!value.isNull())
             *text = value;
+    }
+    const QString qfix = context.takeNumber(QStringLiteral("--qfix"));
+    if (!qfix.isNull()) {
+        const auto x = parseNumber(qfix);
+        if (!x || *x < 0 || *x > MaxPower)
+            throw KorvanError(QStringLiteral("Значение параметра --qfix должно быть числом от 0 до %1, а не «%2».")
+                                  .arg(korvan::numberText(MaxPower), qfix));
+        input.qfix = *x;
     }
     const QString type = context.takeOption(QStringLiteral("--type"));
     const QString company = context.takeOption(QStringLiteral("--company"));

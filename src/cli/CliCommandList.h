@@ -20,6 +20,7 @@ QByteArray reportCommand(Context &context);
 QByteArray analyseProject(Context &context);
 QByteArray economicsCommand(Context &context);
 QByteArray supplyCommand(Context &context);
+QByteArray billingCommand(Context &context);
 QByteArray storeCopyCommand(Context &context);
 QByteArray billsCommand(Context &context);
 

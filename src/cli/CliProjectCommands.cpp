@@ -2,6 +2,7 @@
 #include "cli/CliBills.h"
 #include "cli/CliCommandList.h"
 #include "cli/CliContext.h"
+#include "cli/CliBilling.h"
 #include "cli/CliEconomics.h"
 #include "cli/CliSupply.h"
 #include "cli/CliSupport.h"
@@ -13,11 +14,13 @@
 #include "core/calc/ModuleSwitching.h"
 #include "core/calc/Numbers.h"
 #include "core/compensation/VariantCommands.h"
+#include "core/data/BillingTables.h"
 #include "core/data/Schema.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/graphs/GraphCommands.h"
 #include "core/NumericChecks.h"
+#include "core/project/BillingCommands.h"
 #include "core/project/ProjectCommands.h"
 
 #include <QJsonArray>
@@ -128,6 +131,7 @@ void addVariantFromJson(TDataModule1 &data, const QJsonObject &in)
     p.mode.cosfMin = numberText(in, fld::Cosf_min, p.mode.cosfMin);
     p.mode.cosfMax = numberText(in, fld::Cosf_max, p.mode.cosfMax);
     p.mode.cosfTr = numberText(in, fld::Cosf_tr, p.mode.cosfTr);
+    p.qfix = numberText(in, QStringLiteral("Qfix"), p.qfix);
     addVariant(data, p);
 }
 
@@ -165,6 +169,7 @@ QByteArray importProject(Context &context)
     importBills(data, in.value(QStringLiteral("bills")));
     if (in.contains(QStringLiteral("economics")))
         importEconomics(data, in.value(QStringLiteral("economics")));
+    importBilling(data.store(), kod, in.value(QStringLiteral("billing")));
     const QJsonArray variants = in.value(QStringLiteral("variants")).toArray();
     if (!variants.isEmpty() && data.tblProj1->isEmpty())
         throw KorvanError(QStringLiteral("Варианты компенсации нельзя добавить в проект без суточного графика."));
@@ -237,12 +242,23 @@ QByteArray exportProject(Context &context)
         put(currentVariantEconomicsJson(d));
         member("harmonics");
         put(variantHarmonicsJson(d.store(), d.tblProj2->currentKod()));
+        // Only when there is one, so that other variants export as they always did.
+        if (const double qfix = variantQfix(d.store(), d.tblProj2->currentKod()); qfix != 0.0) {
+            member("Qfix");
+            put(json::value(qfix));
+        }
     });
     // The economics follow the tables, so readers of the tables see the export as before.
     member("economics");
     put(currentEconomicsJson(d));
     member("supply");
     put(supplyJson(d.store(), d.tblProj0->currentKod()));
+    // Only under rules, so that a project without them exports as it always did.
+    const BillingRules billing = billingRules(d.store(), d.tblProj0->currentKod());
+    if (billing.isSet()) {
+        member("billing");
+        put(billingJson(billing));
+    }
     // Only a project with bills has the member: the export of any other stays as it was.
     if (const QByteArray bills = billsJson(d.store(), d.tblProj0->currentKod()); !bills.isEmpty()) {
         member("bills");

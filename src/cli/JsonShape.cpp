@@ -47,6 +47,7 @@ const JsonShape Variant{"Вариант компенсации (элемент `
     {.name = "Cosf_min", .kind = K::Number, .meaning = "наименьший cos(f)", .min = 0, .max = 1},
     {.name = "Cosf_max", .kind = K::Number, .meaning = "наибольший cos(f)", .min = 0, .max = 1},
     {.name = "Cosf_tr", .kind = K::Number, .meaning = "требуемый cos(f)", .min = 0, .max = 1},
+    {.name = "Qfix", .kind = K::Number, .meaning = "постоянно включенная часть установки, квар: сумма наименьших модулей (0)", .min = 0, .max = MaxPower},
 }};
 
 const JsonShape Supply{"Питание и гармоники (`supply`)", {
@@ -61,6 +62,20 @@ const JsonShape Economics{"Экономические параметры (`econo
     {.name = "Life", .kind = K::Number, .meaning = "срок службы, лет, целое 1-40 (15)"},
     {.name = "Maint", .kind = K::Number, .meaning = "обслуживание в год, % цены, 0-20 (1)"},
     {.name = "Mont", .kind = K::Number, .meaning = "монтаж и наладка, % цены, 0-100 (0)"},
+}};
+
+const JsonShape BillingZoneShape{"Зона суток (элемент `billing.zones`)", {
+    {.name = "T1", .kind = K::Number, .required = true, .meaning = "начало зоны, ч (0-24)", .min = 0, .max = 24},
+    {.name = "T2", .kind = K::Number, .required = true, .meaning = "конец зоны, ч (больше T1; зона через полночь - двумя строками)", .min = 0, .max = 24},
+    {.name = "Tarif_a", .kind = K::Number, .required = true, .meaning = "тариф на активную энергию в зоне, грн/кВтч (> 0)", .max = MaxTariff},
+    {.name = "Tarif_q", .kind = K::Number, .meaning = "тариф на реактивную энергию в зоне, грн/кВАрч (> 0; без него - тариф проекта)", .max = MaxTariff},
+}};
+
+const JsonShape Billing{"Правила расчета оплаты (`billing`)", {
+    {.name = "zones", .kind = K::Array, .meaning = "зоны суток: 1-3 строки без пропусков и перекрытий от 0 до 24 ч (без них - тарифы проекта)", .nested = &BillingZoneShape, .maxItems = 3},
+    {.name = "Tg_limit", .kind = K::Number, .meaning = "допустимый tg(f): реактивная энергия до Tg_limit * Wp не оплачивается", .min = 0, .max = 10},
+    {.name = "Tg_hours", .kind = K::NumberArray, .meaning = "[T1, T2]: часы, в которые оплачивается реактивная энергия (вне их - бесплатно)", .min = 0, .max = 24, .exactItems = 2},
+    {.name = "Tarif_q_lead", .kind = K::Number, .meaning = "тариф на реактивную энергию, выданную в сеть, грн/кВАрч (0)", .min = 0, .max = MaxTariff},
 }};
 
 const JsonShape BillMonth{"Счёт за месяц (элемент `bills.months`)", {
@@ -95,6 +110,7 @@ const JsonShape Project{"Проект (верхний уровень)", {
     {.name = "variants", .kind = K::Array, .meaning = "варианты компенсации", .nested = &Variant},
     {.name = "supply", .kind = K::Object, .meaning = "питание для проверки резонанса", .nested = &Supply},
     {.name = "economics", .kind = K::Object, .meaning = "экономические параметры", .nested = &Economics},
+    {.name = "billing", .kind = K::Object, .meaning = "правила расчета оплаты (зоны суток, допустимый tg(f))", .nested = &Billing},
     {.name = "bills", .kind = K::Object, .meaning = "суточный график по счетам за электроэнергию (заменяет periods и typical)", .nested = &Bills},
 }};
 
@@ -138,6 +154,8 @@ QString kindName(JsonKind kind)
         return QStringLiteral("массивом");
     case K::IntegerArray:
         return QStringLiteral("массивом целых чисел");
+    case K::NumberArray:
+        return QStringLiteral("массивом чисел");
     case K::Bool:
         return QStringLiteral("логическим значением (true или false)");
     case K::Word:
@@ -298,16 +316,20 @@ void checkValue(const JsonKey &key, const QJsonValue &v, const QString &path)
         }
         return;
     }
-    case K::IntegerArray: {
+    case K::IntegerArray:
+    case K::NumberArray: {
         if (!v.isArray())
             wrongType();
         const QJsonArray items = v.toArray();
-        const JsonKey element{.name = "", .kind = K::Integer, .min = key.min, .max = key.max};
+        if (key.exactItems > 0 && items.size() != key.exactItems)
+            refuse(path, QStringLiteral("нужно %1 элемента, а не %2.").arg(key.exactItems).arg(items.size()));
+        const JsonKind kind = key.kind == K::IntegerArray ? K::Integer : K::Number;
+        const JsonKey element{.name = "", .kind = kind, .min = key.min, .max = key.max};
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(i);
             if (!items[i].isDouble() && !items[i].isString())
                 refuse(itemPath,
-                       QStringLiteral("элемент должен быть целым числом, а не %1.").arg(jsonTypeName(items[i])));
+                       QStringLiteral("элемент должен быть %1, а не %2.").arg(kindName(kind), jsonTypeName(items[i])));
             checkNumber(element, items[i], itemPath);
         }
         return;
@@ -330,6 +352,8 @@ QString kindColumn(const JsonKey &key)
         return QStringLiteral("массив объектов");
     case K::IntegerArray:
         return QStringLiteral("массив целых чисел");
+    case K::NumberArray:
+        return QStringLiteral("массив чисел");
     case K::Bool:
         return QStringLiteral("true или false");
     case K::Word:
@@ -357,6 +381,8 @@ QString limitsColumn(const JsonKey &key)
         parts << QStringLiteral("не вместе с `%1`").arg(QLatin1String(key.excludes));
     if (key.maxItems > 0)
         parts << QStringLiteral("не больше %1 элементов").arg(key.maxItems);
+    if (key.exactItems > 0)
+        parts << QStringLiteral("ровно %1 элемента").arg(key.exactItems);
     return parts.join(QStringLiteral("; "));
 }
 

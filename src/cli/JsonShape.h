@@ -10,7 +10,7 @@ namespace korvan::cli {
 
 // What a JSON value may be. A number may also be written as text ("0,92" or "0.92"). A Word is
 // one of the texts of `words` or a whole number within the limits.
-enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, Bool, Word };
+enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, NumberArray, Bool, Word };
 
 struct JsonShape;
 
@@ -25,14 +25,16 @@ struct JsonKey {
     const JsonShape *nested = nullptr;
     // Texts: the table field that keeps them, "table.field"; longer texts are refused.
     const char *storedIn = nullptr;
-    // Numbers (and each element of an IntegerArray): the accepted range. Lower bounds only where the windows cannot
-    // produce the value (they refuse the rest themselves, with their own messages).
+    // Numbers (and each element of an IntegerArray or a NumberArray): the accepted range. Lower bounds only where the
+    // windows cannot produce the value (they refuse the rest themselves, with their own messages).
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
     // A key of the same object that may not be given together with this one.
     const char *excludes = nullptr;
     // Arrays: the most elements taken (0: no limit), refused before any element is looked at.
     qsizetype maxItems = 0;
+    // Arrays of numbers: exactly this many elements (0: any number).
+    qsizetype exactItems = 0;
     // Words: the texts taken, separated by ", ".
     const char *words = nullptr;
 };

@@ -19,8 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-# The lifecycle figures of a row: the same independent model the engine's cross-check uses.
-from crosscheck_engine import economic_figures
+# The lifecycle figures of a row and the day's bill under billing rules: the same independent
+# models the engine's cross-check uses.
+from crosscheck_engine import day_bill, economic_figures, random_billing
 
 CAPTIONS = [
     "полная компенсация",
@@ -62,8 +63,9 @@ def tg(c):
 
 # ---- the project without compensation -------------------------------------------------------
 
-def project_values(periods, ta, tq, month, year):
-    """Daily, monthly and yearly total payments and the smallest and largest Q of the graph."""
+def project_values(periods, ta, tq, month, year, billing=None):
+    """Daily, monthly and yearly total payments and the smallest and largest Q of the graph; under
+    billing rules the payment is the day's bill."""
     s_pay = 0.0
     for p in periods:
         t = p["T2"] - p["T1"]
@@ -71,6 +73,9 @@ def project_values(periods, ta, tq, month, year):
         wq = R(p["Q"] * t, 2)
         pay = R(R(wa * ta, 2) + R(wq * tq, 2), 2)
         s_pay += pay
+    if billing:
+        day = [(p["T1"], p["T2"], R(p["P"] * (p["T2"] - p["T1"]), 2), p["Q"]) for p in periods]
+        s_pay = day_bill(day, billing, ta, tq)[2]
     qs = [p["Q"] for p in periods]
     return {"Ws": R(s_pay, 2), "Ws_m": R(s_pay * month, 2), "Ws_g": R(s_pay * year, 2),
             "Qmin": R(min(qs), 2), "Qmax": R(max(qs), 2)}
@@ -123,6 +128,7 @@ def evaluate(project, totals, typ, mode, cosf, kp):
     qmin, qmax, cmin, cmax = -1.0, 0.0, -1.0, 0.0
     s_wak = s_wqk = s_wsk = s_pa = s_pq = 0.0
     pay_wsk = 0.0
+    day = []  # the periods as the bill reads them: hours, energy with losses, Q left (unrounded)
     for p in project["periods"]:
         P, Q, t = p["P"], p["Q"], p["T2"] - p["T1"]
         qku = select(mode, modules, P, Q, cosf[0], cosf[1], cosf[2])
@@ -145,6 +151,7 @@ def evaluate(project, totals, typ, mode, cosf, kp):
         if wsk == 0:
             return None
         c = R(wak / wsk, 2)
+        day.append((p["T1"], p["T2"], wak, q1))
         s_wak += wak
         s_wqk += wqk
         s_wsk += wsk
@@ -157,6 +164,8 @@ def evaluate(project, totals, typ, mode, cosf, kp):
             cmax = c
     if s_wsk == 0 or s_wak == 0:
         return None
+    if project.get("billing"):
+        pay_wsk = R(day_bill(day, project["billing"], project["Tarif_a"], project["Tarif_q"])[2], 2)
     dg = R(totals["Ws_g"] - R(project["YearDay"] * pay_wsk, 2), 2)
     srok = None
     if typ["Cena"] is not None and dg != 0:
@@ -309,9 +318,14 @@ def random_project(rnd, i):
             Q = 1
         periods.append({"T1": a, "T2": b, "P": P, "Q": Q})
     month = rnd.randint(15, 26)
-    return {"Name": "Проверка %d" % i, "MonthDay": month, "YearDay": rnd.randint(month + 1, 365),
-            "Tarif_a": rnd.choice([0.715, 0.5, 1.2345, 2.1]), "Tarif_q": rnd.choice([0.02, 0.05, 0.1, 0.007]),
-            "periods": periods}
+    project = {"Name": "Проверка %d" % i, "MonthDay": month, "YearDay": rnd.randint(month + 1, 365),
+               "Tarif_a": rnd.choice([0.715, 0.5, 1.2345, 2.1]), "Tarif_q": rnd.choice([0.02, 0.05, 0.1, 0.007]),
+               "periods": periods}
+    if rnd.random() < 0.4:
+        billing = random_billing(rnd)
+        if billing:
+            project["billing"] = billing
+    return project
 
 
 def number_arg(rnd, x):
@@ -422,7 +436,7 @@ def main():
             kod = ck.json(["import", "-"], json.dumps(project))["Kod"]
             exported = ck.json(["export", str(kod)])["project0.db"]
             totals = project_values(project["periods"], project["Tarif_a"], project["Tarif_q"],
-                                    project["MonthDay"], project["YearDay"])
+                                    project["MonthDay"], project["YearDay"], project.get("billing"))
             ck.verdict("project %d totals" % i,
                        ["%s: got %r, want %r" % (f, exported[e], totals[f])
                         for f, e in (("Ws", "$Ws"), ("Ws_m", "$Ws_m"), ("Ws_g", "$Ws_g"), ("Qmin", "Qmin"),

@@ -77,12 +77,15 @@ def period_values(p, tarif_a, tarif_q):
     return r
 
 
-def project_totals(periods, rows, month_day, year_day):
-    """The project's daily, monthly and yearly values from the stored period values."""
+def project_totals(periods, rows, month_day, year_day, bill=None):
+    """The project's daily, monthly and yearly values from the stored period values; under billing
+    rules the money is the day's bill (active, reactive, the day's payment)."""
     sums = {k: 0.0 for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws")}
     for row in rows:
         for k in sums:
             sums[k] += row[k]
+    if bill:
+        sums["$Wa"], sums["$Wq"], sums["$Ws"] = bill
     t1min = min(p["T1"] for p in periods)
     t2max = 0.0
     for p in periods:
@@ -171,7 +174,8 @@ def variant_totals(sums, proj, month_day, year_day):
     return v
 
 
-def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_day, year_day, srok=None):
+def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_day, year_day, srok=None,
+                   billing=None):
     """The compensated periods and the variant's record as the command that writes them leaves it.
 
     The totals come from all the periods the command leaves; the payback is worked out from the
@@ -187,12 +191,81 @@ def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_da
             sums[k] += row[k]
     if not rows:
         return rows, None
+    if billing:
+        pay_a, pay_q, total, shares = day_bill(
+            [(p["T1"], p["T2"], r["Wak"], r["Q1"]) for p, r in zip(periods, rows)], billing, tarif_a, tarif_q)
+        for row, share in zip(rows, shares):
+            row["$Wak"], row["$Wqk"] = R(share[0], 2), R(share[1], 2)
+            row["$Wsk"] = R(row["$Wak"] + row["$Wqk"], 2)
+        sums["$Wak"], sums["$Wqk"], sums["$Wsk"] = pay_a, pay_q, total
     totals = variant_totals(sums, proj, month_day, year_day)
     saving = totals["D$Ws_g"]
     if cena is not None and saving is not None and saving != 0:
         srok = R(cena / saving, 2)
     totals["Srok"] = srok
     return rows, totals
+
+
+def day_bill(periods, billing, tarif_a, tarif_q):
+    """The day's bill under billing rules, as the rules read: every period (T1, T2, Wp, Q1) cut at
+    the zone borders and at the allowance hours, each part getting its period's energies in
+    proportion to its length; per zone Wp, Wq+ = max(Q1, 0)*dt, Wq- = max(-Q1, 0)*dt; billed
+    Wqb = max(0, Wq+ - Tg_limit*Wp) over the parts inside the hours (Wq+ there without a limit);
+    payment sum(Wp*Tarif_a + Wqb*Tarif_q + Wq-*Tarif_q_lead).  Rows with the same prices are one
+    zone.  Returns the day's active and reactive money, the day's payment summed zone by zone as
+    the formula reads, and each period's (active, reactive) share:
+    active at its parts' zone prices, reactive as its share of each zone's billed energy by its Wq+
+    inside the hours, plus its fed-back energy."""
+    lead = billing.get("Tarif_q_lead") or 0.0
+    limit = billing.get("Tg_limit") or 0.0
+    hours = billing.get("Tg_hours") or [-1e300, 1e300]
+    rows = sorted(billing.get("zones") or [], key=lambda z: z["T1"])
+    zones = []  # [tarif_a, tarif_q]
+    cuts = []  # (from, to, zone index)
+    if not rows:
+        zones.append([tarif_a, tarif_q])
+        cuts.append((-1e300, 1e300, 0))
+    else:
+        for z in rows:
+            prices = [z["Tarif_a"], z.get("Tarif_q") if z.get("Tarif_q") is not None else tarif_q]
+            if prices not in zones:
+                zones.append(prices)
+            cuts.append([z["T1"], z["T2"], zones.index(prices)])
+        cuts[0][0] = -1e300
+        cuts[-1][1] = 1e300
+    n = len(zones)
+    wp_in, wq_in, wq_minus = [0.0] * n, [0.0] * n, [0.0] * n
+    parts = []  # (period index, zone, Wp part, Wq+ inside, Wq- part)
+    for i, (t1, t2, wp, q1) in enumerate(periods):
+        t = t2 - t1
+        if t <= 0:
+            continue
+        for a, b, z in cuts:
+            lo, hi = max(t1, a), min(t2, b)
+            if hi <= lo:
+                continue
+            ilo, ihi = max(lo, hours[0]), min(hi, hours[1])
+            inside = max(0.0, ihi - ilo)
+            part = (i, z, wp * (hi - lo) / t, max(q1, 0.0) * inside, max(-q1, 0.0) * (hi - lo))
+            parts.append(part)
+            wp_in[z] += wp * inside / t
+            wq_in[z] += part[3]
+            wq_minus[z] += part[4]
+    wqb = [max(0.0, wq_in[z] - limit * wp_in[z]) for z in range(n)]
+    wp_all = [0.0] * n
+    shares = [[0.0, 0.0] for _ in periods]
+    for i, z, wp, wq, wm in parts:
+        wp_all[z] += wp
+        shares[i][0] += wp * zones[z][0]
+        if wq_in[z] > 0:
+            shares[i][1] += wqb[z] * zones[z][1] * wq / wq_in[z]
+        shares[i][1] += wm * lead
+    pay_a = pay_q = total = 0.0
+    for z in range(n):
+        pay_a += wp_all[z] * zones[z][0]
+        pay_q += wqb[z] * zones[z][1] + wq_minus[z] * lead
+        total += wp_all[z] * zones[z][0] + wqb[z] * zones[z][1] + wq_minus[z] * lead
+    return pay_a, pay_q, total, shares
 
 
 def build_module_list(groups):
@@ -224,8 +297,22 @@ def q_allowed(P, c):
     return R(P * tg(c), 2)
 
 
-def select_modules(mode, modules, P, Q, cosf_min=None, cosf_max=None, cosf_tr=None):
-    """Greedy choice over the modules, largest first; returns (Qku, switched list)."""
+def select_modules(mode, modules, P, Q, cosf_min=None, cosf_max=None, cosf_tr=None, qfix=0.0):
+    """Greedy choice over the modules, largest first; returns (Qku, switched list).  With a fixed
+    part, the smallest modules summing to qfix are on first and the mode works on the others
+    against Q - qfix (nothing more when that is not above 0)."""
+    if qfix > 0:
+        fixed, rest, switched = 0.0, list(modules), []
+        while rest and fixed + rest[-1] <= qfix + 1e-9:
+            fixed += rest[-1]
+            add_switched_module(switched, rest.pop())
+        if Q - fixed <= 0:
+            return fixed, switched
+        more, others = select_modules(mode, rest, P, Q - fixed, cosf_min, cosf_max, cosf_tr)
+        for power, count in others:
+            for _ in range(count):
+                add_switched_module(switched, power)
+        return fixed + more, switched
     if mode in (1, 3):
         L = Q - q_allowed(P, cosf_max)
     if mode in (2, 3):
@@ -283,8 +370,17 @@ def expected_project(inp, types):
     ta, tq = inp["Tarif_a"], inp["Tarif_q"]
     md, yd = inp["MonthDay"], inp["YearDay"]
     periods = inp["periods"]
+    billing = inp.get("billing")
     rows = [dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], **period_values(p, ta, tq)) for p in periods]
-    proj = project_totals(periods, rows, md, yd)
+    bill = None
+    if billing:
+        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(periods, rows)],
+                                               billing, ta, tq)
+        bill = (pay_a, pay_q, total)
+        for row, share in zip(rows, shares):
+            row["$Wa"], row["$Wq"] = R(share[0], 2), R(share[1], 2)
+            row["$Ws"] = R(row["$Wa"] + row["$Wq"], 2)
+    proj = project_totals(periods, rows, md, yd, bill)
     proj.update(Name=inp["Name"], ProjOwner=inp.get("ProjOwner"), ProjMemo=inp.get("ProjMemo"),
                 Tarif_a=ta, Tarif_q=tq, MonthDay=md, YearDay=yd)
     variants = []
@@ -299,12 +395,15 @@ def expected_project(inp, types):
         qkus, switched = [], []
         for p in periods:
             qku, sw = select_modules(mode, modules, p["P"], p["Q"], limits["Cosf_min"], limits["Cosf_max"],
-                                     limits["Cosf_tr"])
+                                     limits["Cosf_tr"], v.get("Qfix", 0.0))
             qkus.append(qku)
             switched.append(sw)
         cena = t["Cena"] if t["Cena"] is not None else 0.0
-        comp_rows, totals = variant_values(periods, qkus, t["Pp"], v["Kp"], cena, proj, ta, tq, md, yd)
+        comp_rows, totals = variant_values(periods, qkus, t["Pp"], v["Kp"], cena, proj, ta, tq, md, yd,
+                                           billing=billing)
         rec = dict(totals)
+        if v.get("Qfix"):
+            rec["Qfix"] = v["Qfix"]
         rec.update(VarNum=number, TipKU=t["Name"][:30], Qk=t["Q"], Pp=t["Pp"], Kp=v["Kp"],
                    Cena=cena, KodKU0=t["KodKU0"], KodKU1=v["KodKU1"], Rejim=v["Rejim"], **limits)
         rec["project5.DB"] = [dict(Stup=g["Qstup"], Kol_vo=g["Kol_vo"]) for g in t["modules"]]
@@ -560,7 +659,9 @@ def compare_export(case, got, want, links=True):
         case.fail("project2.db: %d rows, expected %d" % (len(p2), len(want["project2.db"])))
     for vi, (g, w) in enumerate(zip(p2, want["project2.db"])):
         vwhere = "project2.db variant %d" % (vi + 1)
-        case.keys(vwhere, g, PROJECT2_FIELDS, ("project5.DB", "project3.DB", "economics", "harmonics"))
+        # The fixed part follows the variant's own members, and only when there is one.
+        case.keys(vwhere, g, PROJECT2_FIELDS, ("project5.DB", "project3.DB", "economics", "harmonics")
+                  + (("Qfix",) if w.get("Qfix") else ()))
         check_economics(case, vwhere, g)
         if links:
             case.check(vwhere, "Kod0", g.get("Kod0"), kod)
@@ -749,6 +850,32 @@ def self_test_cases():
                                                                              cosf_tr=0.9),))
     if build_module_list([(10, 2), (5, 0), (10, 3), (20, -1)]) != [10, 10, 10, 10, 10]:
         c.fail("groups of equal power or of a count below 1 are not listed right")
+    # A fixed part of 10 kVAr is the two 5s; full compensation then adds 25, 25 and 10 against 70.
+    if select_modules(0, modules, 100.0, 80.0, qfix=10.0) != (70.0, [[5, 2], [25, 2], [10, 1]]):
+        c.fail("fixed part: %r" % (select_modules(0, modules, 100.0, 80.0, qfix=10.0),))
+    if select_modules(0, modules, 100.0, 8.0, qfix=20.0) != (20.0, [[5, 2], [10, 1]]):
+        c.fail("fixed part above the load: %r" % (select_modules(0, modules, 100.0, 8.0, qfix=20.0),))
+    cases.append(c)
+
+    c = Case("own calculation: a day's bill worked out by hand")
+    # Night 0-7 and 23-24 at 0,5 (one zone, the project's reactive price 0,2), day 7-23 at 1,2 with
+    # 0,4; allowance 0,3.  Night: 60+20+10 kWh, 24+10+6 kVArh, billed 40-27 = 13.  Day: 220+50 kWh,
+    # 110+30 kVArh, billed 140-81 = 59.  369 + 2,6 + 23,6.
+    rules = {"zones": [{"T1": 0, "T2": 7, "Tarif_a": 0.5}, {"T1": 7, "T2": 23, "Tarif_a": 1.2, "Tarif_q": 0.4},
+                       {"T1": 23, "T2": 24, "Tarif_a": 0.5}], "Tg_limit": 0.3}
+    pay_a, pay_q, total, shares = day_bill([(0, 6, 60, 4), (6, 18, 240, 10), (18, 24, 60, 6)], rules, 1.0, 0.2)
+    if not (near(pay_a, 369) and near(pay_q, 26.2) and near(total, 395.2)):
+        c.fail("day bill %r %r, by hand 369 26,2" % (pay_a, pay_q))
+    if not near(shares[1][0], 274) or not near(shares[0][1], 1.56):
+        c.fail("period shares %r" % (shares,))
+    # Allowance hours 7-23 cut the first period; 60 kVArh fed back at 0,3.
+    pay_a, pay_q, _, _ = day_bill([(0, 10, 100, 6), (10, 24, 280, 2)], {"Tg_limit": 0.1, "Tg_hours": [7, 23]}, 1.0,
+                                  1.0)
+    if not (near(pay_a, 380) and near(pay_q, 15)):
+        c.fail("allowance hours: %r %r, by hand 380 15" % (pay_a, pay_q))
+    pay_a, pay_q, _, _ = day_bill([(0, 12, 120, -5), (12, 24, 120, 10)], {"Tarif_q_lead": 0.3}, 1.0, 0.5)
+    if not (near(pay_a, 240) and near(pay_q, 78)):
+        c.fail("leading energy: %r %r, by hand 240 78" % (pay_a, pay_q))
     cases.append(c)
     return cases
 
@@ -916,6 +1043,9 @@ def random_project(rng, run, index, types):
         mode = rng.randrange(5)
         v = {"KodKU1": rng.choice(kods), "Rejim": CAPTIONS[mode],
              "Kp": decimal(rng, 0.08, 0.16, rng.choice((2, 3)))}
+        sums = fixed_part_sums(build_module_list([(g["Qstup"], g["Kol_vo"]) for g in types[v["KodKU1"]]["modules"]]))
+        if sums and rng.random() < 0.25:
+            v["Qfix"] = rng.choice(sums[:3])
         limits = {k: decimal(rng, 0.8, 1, 2) for k in ("Cosf_min", "Cosf_max", "Cosf_tr")}
         if limits["Cosf_min"] > limits["Cosf_max"]:
             limits["Cosf_min"], limits["Cosf_max"] = limits["Cosf_max"], limits["Cosf_min"]
@@ -936,7 +1066,44 @@ def random_project(rng, run, index, types):
         variants.append(v)
     if variants:
         inp["variants"] = variants
+    if rng.random() < 0.4:
+        billing = random_billing(rng)
+        if billing:
+            inp["billing"] = billing
     return inp
+
+
+def random_billing(rng):
+    """Rules of a tariff: some of zones, an allowance, its hours and a price of fed-back energy."""
+    billing = {}
+    layout = rng.choice((None, (0, 7, 23, 24), (0, 8, 20, 24), (0, 12, 24), (0, 6.5, 24)))
+    if layout:
+        night = decimal(rng, 0.3, 1, 2)
+        zones = []
+        for i in range(len(layout) - 1):
+            wraps = i == len(layout) - 2 and len(layout) == 4 and layout[1] == 7
+            z = {"T1": layout[i], "T2": layout[i + 1], "Tarif_a": night if wraps or i == 0
+                 else decimal(rng, 1, 2.5, 2)}
+            if rng.random() < 0.3 and not wraps:
+                z["Tarif_q"] = decimal(rng, 0.01, 0.2, 2)
+            zones.append(z)
+        billing["zones"] = zones
+    if rng.random() < 0.6:
+        billing["Tg_limit"] = decimal(rng, 0, 1, 2)
+    if rng.random() < 0.4:
+        billing["Tg_hours"] = rng.choice(([7, 23], [6, 22.5], [0, 24]))
+    if rng.random() < 0.4:
+        billing["Tarif_q_lead"] = decimal(rng, 0.01, 0.2, 2)
+    return billing
+
+
+def fixed_part_sums(modules):
+    """The sums of the smallest modules, from the smallest alone up to all but the largest."""
+    sums, total = [], 0.0
+    for m in reversed(modules[1:]):
+        total += m
+        sums.append(float("%.10g" % total))  # as a user types it; the program allows for binary error
+    return sums
 
 
 def check_plain_numbers(node):
@@ -985,6 +1152,10 @@ def run_random(cli, rng, run, projects):
             if got["project0.db"].get("Kod") != kod:
                 c.fail("export %d returned project %r" % (kod, got["project0.db"].get("Kod")))
             compare_export(c, got, want)
+            if got.get("billing") != inp.get("billing"):
+                c.fail("export billing %r, imported %r" % (got.get("billing"), inp.get("billing")))
+            for i, (gv, iv) in enumerate(zip(got.get("project2.db", []), inp.get("variants", []))):
+                c.check("export variant %d" % (i + 1), "Qfix", gv.get("Qfix"), iv.get("Qfix"))
         except CliError as e:
             c.fail(str(e))
             continue

@@ -115,6 +115,7 @@ private slots:
         }
         QVERIFY(near(bill.PayA, payA));
         QVERIFY(near(bill.PayQ, payQ));
+        QVERIFY(near(bill.pay(), payA + payQ));
         QCOMPARE(bill.periods.size(), periods.size());
         for (size_t i = 0; i < periods.size(); ++i) {
             QVERIFY2(near(bill.periods[i].PayA, periodPayA[i]), QByteArray::number(bill.periods[i].PayA, 'g', 17));

@@ -7,6 +7,8 @@
 #include "gui/app/TMainForm.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/ModalDialog.h"
+#include "gui/project/TBillingForm.h"
+#include "gui/project/TZoneBillForm.h"
 #include "gui/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -53,6 +55,9 @@ private slots:
         for (QDialog *d : form.findChildren<QDialog *>())
             windows << d;
         QVERIFY(windows.size() > 8);
+        // The billing windows among them.
+        QVERIFY(windows.contains(static_cast<QWidget *>(form.billingForm())) &&
+                windows.contains(static_cast<QWidget *>(form.zoneBillForm())));
         for (QWidget *w : windows) {
             const QSize room = SmallScreen.size() - WindowPlacement::frameAllowance(w);
             const QSize least = leastSize(w);

@@ -216,6 +216,7 @@ DayBill computeDayBill(const std::vector<BillPeriod> &periods, const BillingRule
         z.PayLead = z.WqMinus * z.Tarif_q_lead;
         bill.PayA += z.PayA;
         bill.PayQ += z.PayQ + z.PayLead;
+        bill.Pay += z.pay();
     }
     bill.periods.resize(periods.size());
     for (const Part &part : parts) {

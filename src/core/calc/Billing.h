@@ -91,7 +91,8 @@ struct DayBill {
     std::vector<PeriodBill> periods; // one per period given, in that order
     double PayA = 0;                 // the day's active money
     double PayQ = 0;                 // the day's reactive money, fed-back energy included
-    double pay() const { return PayA + PayQ; }
+    double Pay = 0;                  // the day's payment, zone by zone: the sum of ZoneBill::pay()
+    double pay() const { return Pay; }
 };
 
 // The bill of one day's periods: each period is cut at the zone borders and at the allowance

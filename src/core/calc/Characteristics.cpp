@@ -74,7 +74,7 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     if (billed) {
         sPayWa = billed->PayA;
         sPayWq = billed->PayQ;
-        sPayWs = billed->PayA + billed->PayQ;
+        sPayWs = billed->Pay;
     }
 
     ProjectTotals t;

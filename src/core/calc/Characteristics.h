@@ -80,6 +80,7 @@ struct ProjectTotals {
 struct DayPayments {
     double PayA = 0; // active energy
     double PayQ = 0; // reactive energy
+    double Pay = 0;  // the whole payment as the bill sums it
 };
 
 // The project's totals over its stored periods, in table order. Sums are kept unrounded and the

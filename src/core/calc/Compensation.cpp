@@ -104,7 +104,7 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
     if (billed) {
         sPayWak = billed->PayA;
         sPayWqk = billed->PayQ;
-        sPayWsk = billed->PayA + billed->PayQ;
+        sPayWsk = billed->Pay;
     }
 
     VariantTotals v;

@@ -10,7 +10,7 @@ std::optional<DayPayments> paymentsOf(const DayBill *bill)
 {
     if (!bill)
         return std::nullopt;
-    return DayPayments{bill->PayA, bill->PayQ};
+    return DayPayments{bill->PayA, bill->PayQ, bill->Pay};
 }
 
 // A period's money columns as its share of the bill: rounded as every money column is, and the

@@ -153,7 +153,7 @@ std::optional<InputProblem> checkQfix(const QString &qfix, const ModuleList &mod
 {
     if (qfix.trimmed().isEmpty())
         return std::nullopt;
-    const QString desc = QStringLiteral("поля \"Постоянно включено, квар\"");
+    const QString desc = QStringLiteral("поля \"Qfix\"");
     if (auto message = numberProblem(qfix, desc))
         return InputProblem{VariantParams::Qfix, *message};
     const double q = numberValue(qfix);

@@ -26,8 +26,14 @@ void setCandidateKp(Store &store, qint64 rowKod, double kp)
 
 QHash<qint64, double> candidateKps(Store &store, qint64 projectKod)
 {
-    Statement &q = store.prepared(QStringLiteral("SELECT k.\"Kod0\", k.\"Kp\" FROM \"sel_ku_kp.db\" k JOIN "
-                                                 "\"sel_ku.DB\" s ON s.\"Kod\" = k.\"Kod0\" WHERE s.\"Kod0\" = ?"));
+    return analysisRowValues(store, QStringLiteral("sel_ku_kp.db"), QStringLiteral("Kp"), projectKod);
+}
+
+QHash<qint64, double> analysisRowValues(Store &store, const QString &table, const QString &column, qint64 projectKod)
+{
+    Statement &q = store.prepared(QStringLiteral("SELECT k.\"Kod0\", k.\"%2\" FROM \"%1\" k JOIN "
+                                                 "\"sel_ku.DB\" s ON s.\"Kod\" = k.\"Kod0\" WHERE s.\"Kod0\" = ?")
+                                      .arg(table, column));
     q.bind(0, projectKod);
     QHash<qint64, double> out;
     while (q.next())

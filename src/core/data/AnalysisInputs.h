@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 namespace korvan {
@@ -17,5 +18,8 @@ void createAnalysisInputTable(Store &store);
 void setCandidateKp(Store &store, qint64 rowKod, double kp);
 // The loss coefficients of a project's analysis rows, by the row's key.
 QHash<qint64, double> candidateKps(Store &store, qint64 projectKod);
+// A number kept for each of a project's analysis rows in a table beside sel_ku.DB (keyed by the
+// row's Kod in Kod0), by the row's key.
+QHash<qint64, double> analysisRowValues(Store &store, const QString &table, const QString &column, qint64 projectKod);
 
 } // namespace korvan

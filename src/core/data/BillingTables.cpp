@@ -1,6 +1,7 @@
 #include "core/data/BillingTables.h"
 #include "core/data/Fields.h"
 
+#include "core/data/AnalysisInputs.h"
 #include "core/data/Engine.h"
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
@@ -154,14 +155,7 @@ QHash<qint64, double> candidateQfixes(Store &store, qint64 projectKod)
 {
     if (store.formatVersion() < BillingTablesVersion)
         return {};
-    Statement &q = store.prepared(QStringLiteral("SELECT k.\"Kod0\", k.\"Qfix\" FROM \"sel_ku_qfix.db\" k JOIN "
-                                                 "\"sel_ku.DB\" s ON s.\"Kod\" = k.\"Kod0\" WHERE s.\"Kod0\" = ?"));
-    q.bind(0, projectKod);
-    QHash<qint64, double> out;
-    while (q.next())
-        out.insert(q.column(0).toLongLong(), q.column(1).toDouble());
-    q.reset();
-    return out;
+    return analysisRowValues(store, QLatin1String(CandidateQfixTable), QStringLiteral("Qfix"), projectKod);
 }
 
 } // namespace korvan

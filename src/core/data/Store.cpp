@@ -346,16 +346,19 @@ void Store::migrate(int fromVersion)
         case 3:
             // The losses in the modules became an energy (they grew with the number of periods
             // before), and results no longer wait for a recalculation: every stored project is
-            // brought in line with the rules once.
+            // brought in line with the rules once, at step 5, when every table the results read
+            // exists.
             createAnalysisInputTable(*this);
             tieAnalysisRowsToProjects(*this);
-            refreshAllProjectResults(*this);
             break;
         case 4:
             createReportFrontTables(*this);
             break;
         case 5:
             createBillingTables(*this);
+            // Also for a file that went through step 3 before: no project has rules yet, so its
+            // results change only where a rule changed since they were written.
+            refreshAllProjectResults(*this);
             break;
         case 6:
             createBillTables(*this);

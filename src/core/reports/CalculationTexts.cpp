@@ -3,6 +3,7 @@
 
 #include "core/calc/Compensation.h"
 #include "core/calc/Numbers.h"
+#include "core/data/BillingTables.h"
 #include "core/data/Records.h"
 #include "core/data/TDataModule1.h"
 #include "core/data/BillTables.h"
@@ -36,6 +37,24 @@ struct Line {
 QString text(const TTable &table, const QString &field)
 {
     return table.asString(field);
+}
+
+// Under billing rules a period's money is its share of the day's bill, and the day's money the
+// bill itself: their calculation is the «Оплата по зонам суток» section's.
+bool billed(ReportContext &report)
+{
+    return projectBilling(report.data.store(), report.data.tblProj0->currentKod()).isSet();
+}
+
+QString zoneShareLine(const QString &name, const QString &value)
+{
+    return QStringLiteral("%1 = %2 грн (доля оплаты за сутки по зонам суток).\r").arg(name, value);
+}
+
+QString zoneDayLine(const QString &name, const QString &value)
+{
+    return QStringLiteral("%1 = %2 грн (оплата за сутки по зонам суток, см. «Оплата по зонам суток»).\r")
+        .arg(name, value);
 }
 
 void write(ReportContext &report, const QString &line)
@@ -117,6 +136,7 @@ void WritePeriodCalculations(ReportContext &report)
     TTable &p = *report.data.tblProj1;
     const QString tarifA = text(*report.data.tblProj0, fld::Tarif_a);
     const QString tarifQ = text(*report.data.tblProj0, fld::Tarif_q);
+    const bool byZones = billed(report);
     for (p.first(); !p.eof(); p.next()) {
         const auto v = [&p](const QString &field) { return text(p, field); };
         WriteWordLeadLine(report.word, QStringLiteral("Период замера: %1 - %2 час.\r").arg(v(fld::T1), v(fld::T2)));
@@ -127,8 +147,13 @@ void WritePeriodCalculations(ReportContext &report)
         write(report, QStringLiteral("Wp = %1*(%2-%3) = %4 кВтч.\r").arg(v(fld::P), v(fld::T2), v(fld::T1), v(fld::Wa)));
         write(report, QStringLiteral("Wq = %1*(%2-%3) = %4 кВАрч.\r").arg(v(fld::Q), v(fld::T2), v(fld::T1), v(fld::Wq)));
         write(report, QStringLiteral("Ws = (%1^{2}+%2^{2})^{1/2} = %3 кВАч.\r").arg(v(fld::Wa), v(fld::Wq), v(fld::Ws)));
-        write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wa), tarifA, v(fld::PayWa)));
-        write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wq), tarifQ, v(fld::PayWq)));
+        if (byZones) {
+            write(report, zoneShareLine(QStringLiteral("$Wp"), v(fld::PayWa)));
+            write(report, zoneShareLine(QStringLiteral("$Wq"), v(fld::PayWq)));
+        } else {
+            write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wa), tarifA, v(fld::PayWa)));
+            write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wq), tarifQ, v(fld::PayWq)));
+        }
         write(report, QStringLiteral("$Ws = %1 + %2 = %3 грн.\r\r").arg(v(fld::PayWa), v(fld::PayWq), v(fld::PayWs)));
     }
 }
@@ -160,9 +185,15 @@ void WriteDailyCalculations(ReportContext &report)
     write(report, QStringLiteral("Рср = %1 / %2 = %3 кВт.\r").arg(v(fld::Wa), T, v(fld::Psr)));
     write(report, QStringLiteral("Qср = %1 / %2 = %3 кВАр.\r").arg(v(fld::Wq), T, v(fld::Qsr)));
     write(report, QStringLiteral("Sср = %1 / %2 = %3 кВА.\r").arg(v(fld::Ws), T, v(fld::Ssr)));
-    write(report, QStringLiteral("$Wр = %1 = %2 грн.\r").arg(l[3], v(fld::PayWa)));
-    write(report, QStringLiteral("$Wq = %1 = %2 грн.\r").arg(l[4], v(fld::PayWq)));
-    write(report, QStringLiteral("$Ws = %1 = %2 грн.\r\r").arg(l[5], v(fld::PayWs)));
+    if (billed(report)) {
+        write(report, zoneDayLine(QStringLiteral("$Wр"), v(fld::PayWa)));
+        write(report, zoneDayLine(QStringLiteral("$Wq"), v(fld::PayWq)));
+        write(report, zoneDayLine(QStringLiteral("$Ws"), v(fld::PayWs)) + u'\r');
+    } else {
+        write(report, QStringLiteral("$Wр = %1 = %2 грн.\r").arg(l[3], v(fld::PayWa)));
+        write(report, QStringLiteral("$Wq = %1 = %2 грн.\r").arg(l[4], v(fld::PayWq)));
+        write(report, QStringLiteral("$Ws = %1 = %2 грн.\r\r").arg(l[5], v(fld::PayWs)));
+    }
 }
 
 void WriteMonthlyCalculations(ReportContext &report)
@@ -201,6 +232,7 @@ void WriteCompensatedPeriodCalculations(ReportContext &report)
     const QString Kp = text(variant, fld::Kp);
     const QString tarifA = text(*report.data.tblProj0, fld::Tarif_a);
     const QString tarifQ = text(*report.data.tblProj0, fld::Tarif_q);
+    const bool byZones = billed(report);
     for (p.first(); !p.eof(); p.next()) {
         const auto v = [&p](const QString &field) { return text(p, field); };
         // The period without compensation, worked out again as the Wak formula takes it.
@@ -220,8 +252,13 @@ void WriteCompensatedPeriodCalculations(ReportContext &report)
                           .arg(A, A, Kp, I0, v(fld::I), I0, v(fld::Wakp), v(fld::Wak)));
         write(report, QStringLiteral("Wqк = %1*(%2-%3) = %4 кВАрч.\r").arg(v(fld::Q1), v(fld::T2), v(fld::T1), v(fld::Wqk)));
         write(report, QStringLiteral("Wsк = (%1^{2}+%2^{2})^{1/2} = %3 кВАч.\r").arg(v(fld::Wak), v(fld::Wqk), v(fld::Wsk)));
-        write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wak), tarifA, v(fld::PayWak)));
-        write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wqk), tarifQ, v(fld::PayWqk)));
+        if (byZones) {
+            write(report, zoneShareLine(QStringLiteral("$Wp"), v(fld::PayWak)));
+            write(report, zoneShareLine(QStringLiteral("$Wq"), v(fld::PayWqk)));
+        } else {
+            write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wak), tarifA, v(fld::PayWak)));
+            write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wqk), tarifQ, v(fld::PayWqk)));
+        }
         write(report, QStringLiteral("$Ws = %1 + %2 = %3 грн.\r\r").arg(v(fld::PayWak), v(fld::PayWqk), v(fld::PayWsk)));
     }
 }
@@ -241,9 +278,15 @@ void WriteCompensatedDailyCalculations(ReportContext &report)
         write(report, QStringLiteral("Wsк = %1 = %2 кВАч.\r").arg(l[2], v(fld::Wsk)));
         write(report, QStringLiteral("cos(fк) = %1 / %2 = %3.\r").arg(v(fld::Wak), v(fld::Wsk), v(fld::Cosf_i)));
         write(report, QStringLiteral("tg(fк) = %1 / %2 = %3.\r").arg(v(fld::Wqk), v(fld::Wak), v(fld::Tgf_i)));
-        write(report, QStringLiteral("$Wрк = %1 = %2 грн.\r").arg(l[3], v(fld::PayWak)));
-        write(report, QStringLiteral("$Wqк = %1 = %2 грн.\r").arg(l[4], v(fld::PayWqk)));
-        write(report, QStringLiteral("$Wsк = %1 = %2 грн.\r").arg(l[5], v(fld::PayWsk)));
+        if (billed(report)) {
+            write(report, zoneDayLine(QStringLiteral("$Wрк"), v(fld::PayWak)));
+            write(report, zoneDayLine(QStringLiteral("$Wqк"), v(fld::PayWqk)));
+            write(report, zoneDayLine(QStringLiteral("$Wsк"), v(fld::PayWsk)));
+        } else {
+            write(report, QStringLiteral("$Wрк = %1 = %2 грн.\r").arg(l[3], v(fld::PayWak)));
+            write(report, QStringLiteral("$Wqк = %1 = %2 грн.\r").arg(l[4], v(fld::PayWqk)));
+            write(report, QStringLiteral("$Wsк = %1 = %2 грн.\r").arg(l[5], v(fld::PayWsk)));
+        }
         write(report, QStringLiteral("dWpк = %1-%2 = %3 кВтч.\r").arg(p(fld::Wa), v(fld::Wak), v(fld::DWak)));
         write(report, QStringLiteral("dWqк = %1-%2 = %3 кВАрч.\r").arg(p(fld::Wq), v(fld::Wqk), v(fld::DWqk)));
         write(report, QStringLiteral("dWsк = %1-%2 = %3 кВАч.\r").arg(p(fld::Ws), v(fld::Wsk), v(fld::DWsk)));

@@ -2,10 +2,12 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/Numbers.h"
+#include "core/data/BillingTables.h"
 #include "core/data/QuietCursors.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
 #include "core/project/MainGrids.h"
+#include "core/reports/BillingReport.h"
 #include "core/reports/CalculationTexts.h"
 #include "core/reports/BillsReport.h"
 #include "core/reports/EconomicsReport.h"
@@ -165,13 +167,16 @@ void writeReport(ReportContext &r, bool allVariants)
                 CollapseWordSelection(r.word, wdCollapseEnd);
                 r.sectionLevel = 2;
                 WriteInstallationCharacteristic(r, true);
+                WriteBillingSection(r);
                 r.sectionLevel = 1;
             }
         }
         writeCompensatedSections(r, true);
     } else {
-        if (r.on(F::KUHar))
+        if (r.on(F::KUHar)) {
             WriteInstallationCharacteristic(r, false);
+            WriteBillingSection(r);
+        }
         writeCompensatedSections(r, false);
     }
 }
@@ -251,7 +256,12 @@ void WriteInstallationCharacteristic(ReportContext &r, bool variantLine)
     text += QStringLiteral("Цена конденсаторной установки - ") + f(fld::Cena) + QStringLiteral(" грн.\r");
     text += QStringLiteral("Режим подбора модулей (батарей) - ") +
             selectionModeText(f(fld::Rejim), f(fld::Cosf_min), f(fld::Cosf_max), f(fld::Cosf_tr)) +
-            QStringLiteral(".\r\r");
+            QStringLiteral(".\r");
+    if (const double qfix = variantQfix(d.store(), v.currentKod()); qfix != 0.0)
+        text += QStringLiteral("Постоянно включенные модули (во всех периодах) - ") + numberText(qfix) +
+                QStringLiteral(" кВАр; режим подбора включает остальные модули по потребности Q - ") +
+                numberText(qfix) + QStringLiteral(" кВАр.\r");
+    text += u'\r';
     WriteWordParagraph(r.word, text);
     r.progress.step();
 

@@ -2,9 +2,11 @@
 #include "gui/app/TMainForm.h"
 #include "core/data/Fields.h"
 
+#include "core/calc/Numbers.h"
 #include "core/charts/ChartItems.h"
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/VariantCommands.h"
+#include "core/data/BillingTables.h"
 #include "core/data/Records.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -13,9 +15,11 @@
 #include "core/graphs/GraphEditorTable.h"
 #include "core/graphs/TypicalGraphCommands.h"
 #include "core/Messages.h"
+#include "core/project/BillingCommands.h"
 #include "core/project/EconomicsCommands.h"
 #include "core/project/MainGrids.h"
 #include "core/project/ProjectCommands.h"
+#include "core/project/ZoneTable.h"
 #include "core/reports/DocumentOpener.h"
 #include "core/reports/ProjectReport.h"
 #include "core/reports/WordApplication.h"
@@ -43,6 +47,8 @@
 #include "gui/project/TOpenForm.h"
 #include "gui/project/TProjForm.h"
 #include "gui/project/TSupplyForm.h"
+#include "gui/project/TBillingForm.h"
+#include "gui/project/TZoneBillForm.h"
 #include "gui/reports/ReportExportRun.h"
 #include "gui/reports/TParRepFm.h"
 #include "gui/ui/CommandGuard.h"
@@ -123,6 +129,16 @@ const CommandDef Commands[] = {
      "Трансформатор, сеть и гармоники нагрузки для проверки резонанса",
      {},
      &TMainForm::mnSupplyClick},
+    {"mnBilling",
+     "&Тарифы...",
+     "Зоны суток, допустимый tg(f) и выдача реактивной энергии в сеть: правила расчета оплаты",
+     {},
+     &TMainForm::mnBillingClick},
+    {"mnZoneBill",
+     "Оплата по &зонам...",
+     "Энергии и оплата за сутки по зонам тарифа без компенсации и с текущим вариантом",
+     {},
+     &TMainForm::mnZoneBillClick},
     {"mnDelete", "&Удалить...", "Удалить проект", {}, &TMainForm::mnDeleteClick},
     {"mnSaveAs", "Со&хранить как...", "", {}, &TMainForm::mnSaveAsClick},
     {"mnRecalc", "П&ересчет данных", "Пересчет данных проекта", ToolIcon::Recalc, &TMainForm::mnRecalcClick},
@@ -212,6 +228,8 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     m_projForm = new TProjForm(this);
     m_economForm = new TEconomForm(this);
     m_supplyForm = new TSupplyForm(this);
+    m_billingForm = new TBillingForm(this);
+    m_zoneBillForm = new TZoneBillForm(this);
     m_openForm = new TOpenForm(data, this);
     m_aboutForm = new TAboutForm(this);
     m_sKUForm = new TsKUForm(data, this);
@@ -350,8 +368,9 @@ void TMainForm::buildMenus()
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     menu("mnProject", QStringLiteral("&Проект"),
-         {"mnCreate", "mnOpen", "mnEdit", "mnEconom", "mnSupply", "mnDelete", "mnSaveAs", nullptr, "mnRecalc",
-          "mnDiagSut", "mnDiagPar", nullptr, "mnWordReport", "mnPdfReport", nullptr, "mnExit"});
+         {"mnCreate", "mnOpen", "mnEdit", "mnEconom", "mnSupply", "mnBilling", "mnDelete", "mnSaveAs", nullptr,
+          "mnRecalc", "mnZoneBill", "mnDiagSut", "mnDiagPar", nullptr, "mnWordReport", "mnPdfReport", nullptr,
+          "mnExit"});
     menu("mnLoad", QStringLiteral("&Нагрузка"),
          {"mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf", nullptr, "mnAddSutGrafSpr"});
     menu("mnKU", QStringLiteral("&КУ"),
@@ -556,7 +575,8 @@ void TMainForm::UpdateCommands()
             action(n)->setEnabled(on);
     };
     enable({"mnOpen"}, projects > 1);
-    enable({"mnEdit", "mnEconom", "mnSupply", "mnDelete", "mnSaveAs", "mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf"},
+    enable({"mnEdit", "mnEconom", "mnSupply", "mnBilling", "mnZoneBill", "mnDelete", "mnSaveAs", "mnAddSutGraf",
+            "mnEditSutGraf"},
            projects > 0);
     enable({"mnRecalc", "mnDiagSut", "mnDiagPar", "mnWordReport", "mnPdfReport", "mnAddSutGrafSpr", "mnKUAdd"},
            periods);
@@ -619,6 +639,7 @@ void TMainForm::afterProjectCommand()
 void TMainForm::mnCreateClick()
 {
     m_projForm->setParams(newProjectParams(m_data));
+    m_projForm->setZoned(false);
     openModal(m_projForm, [this](int result) {
         if (result == QDialog::Accepted)
             runGuarded([this] { createProject(m_data, m_projForm->params()); });
@@ -636,6 +657,7 @@ void TMainForm::mnEditClick()
 void TMainForm::editProjectParams(const ProjectParams &params)
 {
     m_projForm->setParams(params);
+    m_projForm->setZoned(!billingRules(m_data.store(), m_data.tblProj0->currentKod()).zones.empty());
     openModal(m_projForm, [this](int result) {
         const bool refused =
             result == QDialog::Accepted && !runGuarded([this] { editProject(m_data, m_projForm->params()); });
@@ -675,6 +697,34 @@ void TMainForm::mnSupplyClick()
         // The check's columns are kept beside the variants' table: show what it found now.
         m_grid2->viewport()->update();
         afterProjectCommand();
+    });
+}
+
+void TMainForm::mnBillingClick()
+{
+    if (m_data.tblProj0->isEmpty())
+        return;
+    const qint64 kod = m_data.tblProj0->currentKod();
+    m_billingForm->setRules(billingRules(m_data.store(), kod));
+    openModal(m_billingForm, [this, kod](int result) {
+        if (result == QDialog::Accepted)
+            runGuarded([this, kod] { setBillingRules(m_data.store(), kod, m_billingForm->rules()); });
+        afterProjectCommand();
+    });
+}
+
+void TMainForm::mnZoneBillClick()
+{
+    if (m_data.tblProj0->isEmpty())
+        return;
+    const TTable &variants = *m_data.tblProj2;
+    const std::optional<qint64> variant =
+        variants.isEmpty() ? std::nullopt : std::optional<qint64>(variants.currentKod());
+    runGuarded([&] {
+        m_zoneBillForm->showTable(zoneTable(projectBills(m_data.store(), m_data.tblProj0->currentKod(), variant)),
+                                  variant ? variants.asString(fld::VarNum) : QString());
+        m_zoneBillForm->show();
+        m_zoneBillForm->raise();
     });
 }
 
@@ -925,7 +975,8 @@ void TMainForm::mnKUEditClick()
     });
     if (!primed)
         return;
-    m_selKUForm->setVariantFields(variant.asString(fld::VarNum), variant.asString(fld::Kp));
+    m_selKUForm->setVariantFields(variant.asString(fld::VarNum), variant.asString(fld::Kp),
+                                  numberText(variantQfix(m_data.store(), variant.currentKod())));
     m_selKUForm->setAdding(false);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {

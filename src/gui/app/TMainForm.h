@@ -26,6 +26,8 @@ class TProjForm;
 class TStoreForm;
 struct ProjectParams;
 class TSupplyForm;
+class TBillingForm;
+class TZoneBillForm;
 class TSelKU_Fm;
 class TSelKompF;
 class TsKUForm;
@@ -67,6 +69,8 @@ public:
     TProjForm *projForm() const { return m_projForm; }
     TEconomForm *economForm() const { return m_economForm; }
     TSupplyForm *supplyForm() const { return m_supplyForm; }
+    TBillingForm *billingForm() const { return m_billingForm; }
+    TZoneBillForm *zoneBillForm() const { return m_zoneBillForm; }
     TOpenForm *openForm() const { return m_openForm; }
     TAboutForm *aboutForm() const { return m_aboutForm; }
     TStoreForm *storeForm() const { return m_storeForm; }
@@ -93,6 +97,8 @@ public slots:
     void mnEditClick();
     void mnEconomClick();
     void mnSupplyClick();
+    void mnBillingClick();
+    void mnZoneBillClick();
     void mnDeleteClick();
     void mnSaveAsClick();
     void mnRecalcClick();
@@ -157,6 +163,8 @@ private:
     TProjForm *m_projForm = nullptr;
     TEconomForm *m_economForm = nullptr;
     TSupplyForm *m_supplyForm = nullptr;
+    TBillingForm *m_billingForm = nullptr;
+    TZoneBillForm *m_zoneBillForm = nullptr;
     TOpenForm *m_openForm = nullptr;
     TAboutForm *m_aboutForm = nullptr;
     TStoreForm *m_storeForm = nullptr;

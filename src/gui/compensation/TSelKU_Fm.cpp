@@ -3,6 +3,7 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/AnalysisRules.h"
+#include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisFilters.h"
 #include "core/compensation/ResonanceCommands.h"
 #include "core/data/TDataModule1.h"
@@ -22,6 +23,7 @@
 #include "gui/widgets/NumericEdit.h"
 #include "gui/widgets/StepButton.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -217,6 +219,17 @@ QWidget *TSelKU_Fm::buildVariantFields()
     grid->addWidget(m_kp, 1, 1);
     grid->addWidget(kpStep, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("( 0,08 - 0,16 )"), box), 1, 3);
+    m_qfix = new NumericEdit(NumericEdit::Decimal, box);
+    m_qfix->setObjectName(QStringLiteral("EditQfix"));
+    m_qfix->setText(QStringLiteral("0"));
+    m_qfix->setFixedWidth(70);
+    m_qfix->setAlignment(Qt::AlignRight);
+    m_qfix->setToolTip(QStringLiteral("Наименьшие модули установки, включенные во всех периодах; в таблице анализа - "
+                                      "наибольшая сумма наименьших модулей не выше этого значения"));
+    auto *qfixLabel = new QLabel(QStringLiteral("Постоянно включено Qfix, квар:"), box);
+    qfixLabel->setBuddy(m_qfix);
+    grid->addWidget(qfixLabel, 2, 0);
+    grid->addWidget(m_qfix, 2, 1);
     grid->setColumnStretch(4, 1);
     return box;
 }
@@ -401,10 +414,11 @@ QWidget *TSelKU_Fm::buildAnalysis()
     return box;
 }
 
-void TSelKU_Fm::setVariantFields(const QString &varNum, const QString &kp)
+void TSelKU_Fm::setVariantFields(const QString &varNum, const QString &kp, const QString &qfix)
 {
     m_var->setText(varNum);
     m_kp->setText(kp);
+    m_qfix->setText(qfix);
 }
 
 VariantParams TSelKU_Fm::params() const
@@ -413,6 +427,7 @@ VariantParams TSelKU_Fm::params() const
     p.varNum = m_var->text();
     p.kp = m_kp->text();
     p.mode = m_mode->input();
+    p.qfix = m_qfix->text();
     return p;
 }
 
@@ -421,6 +436,8 @@ SelectionInput TSelKU_Fm::selectionInput() const
     SelectionInput in;
     in.kp = m_kp->text();
     in.mode = m_mode->input();
+    // A text that is no number is refused when the variant is made; the analysis takes it as none.
+    in.qfix = std::max(0.0, parseNumber(m_qfix->text()).value_or(0.0));
     return in;
 }
 
@@ -431,6 +448,8 @@ QWidget *TSelKU_Fm::fieldOf(int which) const
         return m_var;
     case VariantParams::Kp:
         return m_kp;
+    case VariantParams::Qfix:
+        return m_qfix;
     case EditCosfField:
         return m_cosf;
     default:

@@ -52,7 +52,7 @@ public:
     TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent = nullptr);
 
     // Primes the variant fields and whether OK adds a variant or edits the current one.
-    void setVariantFields(const QString &varNum, const QString &kp);
+    void setVariantFields(const QString &varNum, const QString &kp, const QString &qfix = QStringLiteral("0"));
     void setAdding(bool adding) { m_adding = adding; }
     bool adding() const { return m_adding; }
     VariantParams params() const;
@@ -95,6 +95,7 @@ private:
     bool m_adding = true;
     NumericEdit *m_var = nullptr;
     NumericEdit *m_kp = nullptr;
+    NumericEdit *m_qfix = nullptr;
     ModePanel *m_mode = nullptr;
     QLineEdit *m_qmin = nullptr, *m_qmax = nullptr, *m_diapQku = nullptr;
     QComboBox *m_sort = nullptr, *m_comparison = nullptr;

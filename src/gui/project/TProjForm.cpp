@@ -101,8 +101,15 @@ TProjForm::TProjForm(QWidget *parent)
            steps(m_month, {{10, "SpinButtonM10"}, {1, "SpinButtonM1"}}, 31));
     addRow(QStringLiteral("Среднее количество рабочих дней в году:"), m_year,
            steps(m_year, {{10, "SpinButtonY10"}, {1, "SpinButtonY1"}}, 366));
-    addRow(QStringLiteral("Тариф на активную электроэнергию, грн/кВтч:"), m_tarifA,
-           steps(m_tarifA, {{0.1, "SpinButtonA01"}, {0.01, "SpinButtonA001"}, {0.001, "SpinButtonA0001"}}));
+    QHBoxLayout *stepsA =
+        steps(m_tarifA, {{0.1, "SpinButtonA01"}, {0.01, "SpinButtonA001"}, {0.001, "SpinButtonA0001"}});
+    m_zonedA = new QLabel(QStringLiteral("по зонам"), this);
+    m_zonedA->setObjectName(QStringLiteral("LabelTarifZones"));
+    m_zonedA->setToolTip(QStringLiteral("Активная энергия оплачивается по тарифам зон суток («Проект» → «Тарифы...»)"));
+    m_zonedA->hide();
+    stepsA->addSpacing(6);
+    stepsA->addWidget(m_zonedA);
+    addRow(QStringLiteral("Тариф на активную электроэнергию, грн/кВтч:"), m_tarifA, stepsA);
     addRow(QStringLiteral("Тариф на реактивную электроэнергию, грн/кВАрч:"), m_tarifQ,
            steps(m_tarifQ, {{0.1, "SpinButtonQ01"}, {0.01, "SpinButtonQ001"}, {0.001, "SpinButtonQ0001"}}));
     grid->setColumnStretch(1, 1);
@@ -155,6 +162,8 @@ void TProjForm::setParams(const ProjectParams &p)
     m_name->setFocus();
     m_name->selectAll();
 }
+
+void TProjForm::setZoned(bool zoned) { m_zonedA->setVisible(zoned); }
 
 ProjectParams TProjForm::params() const
 {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +29,9 @@ public:
 
     void setParams(const ProjectParams &params);
     ProjectParams params() const;
+    // Whether the project's billing rules set zones: the tariffs then stand only where a zone has
+    // no price of its own, and the dialog says so beside them.
+    void setZoned(bool zoned);
     // The widget of a parameter (ProjectParams::Field).
     QWidget *fieldWidget(int field) const;
 
@@ -46,6 +50,7 @@ private:
     NumericEdit *m_year;
     NumericEdit *m_tarifA;
     NumericEdit *m_tarifQ;
+    QLabel *m_zonedA;
 };
 
 } // namespace korvan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/project/BillingCommands.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace korvan {
+
+// The «По зонам» table of a project under billing rules, as the window and the report show it:
+// for each zone the day's energies and money without compensation and, for a variant, with it
+// (billed reactive energy beside the energy drawn), then the day. Texts, rounded to kopecks and
+// hundredths.
+struct ZoneTable {
+    QStringList header;
+    QList<QStringList> rows;
+};
+ZoneTable zoneTable(const ProjectBills &bills);
+
+// A zone's hours: "0-7, 23-24".
+QString zoneHoursText(const ZoneBill &zone);
+
+} // namespace korvan
