@@ -756,7 +756,7 @@ private slots:
                 QVERIFY2(one.out.contains(o.name), o.name);
             }
         }
-        QCOMPARE(commands, 16);
+        QCOMPARE(commands, 17);
         QVERIFY(findCommand("graph-from-file")->option("--period"));
     }
 };
