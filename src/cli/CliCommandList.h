@@ -22,5 +22,6 @@ QByteArray economicsCommand(Context &context);
 QByteArray supplyCommand(Context &context);
 QByteArray billingCommand(Context &context);
 QByteArray storeCopyCommand(Context &context);
+QByteArray billsCommand(Context &context);
 
 } // namespace korvan::cli

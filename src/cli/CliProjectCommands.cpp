@@ -1,4 +1,5 @@
 // Project commands of the command-line program: list, import, export, recalc, delete, copy.
+#include "cli/CliBills.h"
 #include "cli/CliCommandList.h"
 #include "cli/CliContext.h"
 #include "cli/CliBilling.h"
@@ -165,6 +166,7 @@ QByteArray importProject(Context &context)
         replaceProjectGraph(data, typicalFromJson(data, in.value(QStringLiteral("typical")).toObject()));
     else if (in.contains(QStringLiteral("periods")))
         replaceProjectGraph(data, periodsFromJson(in.value(QStringLiteral("periods")).toArray()));
+    importBills(data, in.value(QStringLiteral("bills")));
     if (in.contains(QStringLiteral("economics")))
         importEconomics(data, in.value(QStringLiteral("economics")));
     importBilling(data.store(), kod, in.value(QStringLiteral("billing")));
@@ -256,6 +258,11 @@ QByteArray exportProject(Context &context)
     if (billing.isSet()) {
         member("billing");
         put(billingJson(billing));
+    }
+    // Only a project with bills has the member: the export of any other stays as it was.
+    if (const QByteArray bills = billsJson(d.store(), d.tblProj0->currentKod()); !bills.isEmpty()) {
+        member("bills");
+        put(bills);
     }
     put("}");
     if (spoolFailed || std::fflush(spool.get()) != 0)

@@ -78,6 +78,25 @@ const JsonShape Billing{"Правила расчета оплаты (`billing`)"
     {.name = "Tarif_q_lead", .kind = K::Number, .meaning = "тариф на реактивную энергию, выданную в сеть, грн/кВАрч (0)", .min = 0, .max = MaxTariff},
 }};
 
+const JsonShape BillMonth{"Счёт за месяц (элемент `bills.months`)", {
+    {.name = "Month", .kind = K::Number, .required = true, .meaning = "месяц, целое 1-12, каждый не более одного раза"},
+    {.name = "Wp", .kind = K::Number, .required = true, .meaning = "активная энергия за месяц, кВт·ч (не меньше 0)"},
+    {.name = "Wq", .kind = K::Number, .required = true, .meaning = "реактивная энергия за месяц, квар·ч (не меньше 0)"},
+    {.name = "Days", .kind = K::Number, .meaning = "рабочих дней месяца, целое 1-31 (MonthDay проекта)"},
+}};
+
+const JsonShape BillTypical{"Типовой график счетов (`bills.typical`)", {
+    {.name = "Otrasl", .kind = K::Text, .required = true, .meaning = "отрасль справочника типовых графиков", .storedIn = "sSutGraphic0.db.Otrasl"},
+    {.name = "Name", .kind = K::Text, .required = true, .meaning = "предприятие отрасли", .storedIn = "sSutGraphic1.db.Name"},
+}};
+
+const JsonShape Bills{"Счета за электроэнергию (`bills`)", {
+    {.name = "months", .kind = K::Array, .required = true, .meaning = "счета за месяцы (1-12 счетов)", .nested = &BillMonth, .maxItems = 12},
+    {.name = "typical", .kind = K::Object, .required = true, .meaning = "типовой график, который масштабируется по счетам", .nested = &BillTypical},
+    {.name = "Basis", .kind = K::Word, .meaning = "по какому счету строится суточный график: среднее, месяц наибольшего Wp или номер месяца (average)", .min = 1, .max = 12, .words = "average, max"},
+    {.name = "Yearly", .kind = K::Bool, .meaning = "годовые итоги как сумма 12 месяцев (false; только при 12 счетах)"},
+}};
+
 const JsonShape Project{"Проект (верхний уровень)", {
     {.name = "Name", .kind = K::Text, .meaning = "наименование проекта", .storedIn = "project0.db.Name"},
     {.name = "ProjOwner", .kind = K::Text, .meaning = "заказчик", .storedIn = "project0.db.ProjOwner"},
@@ -92,6 +111,7 @@ const JsonShape Project{"Проект (верхний уровень)", {
     {.name = "supply", .kind = K::Object, .meaning = "питание для проверки резонанса", .nested = &Supply},
     {.name = "economics", .kind = K::Object, .meaning = "экономические параметры", .nested = &Economics},
     {.name = "billing", .kind = K::Object, .meaning = "правила расчета оплаты (зоны суток, допустимый tg(f))", .nested = &Billing},
+    {.name = "bills", .kind = K::Object, .meaning = "суточный график по счетам за электроэнергию (заменяет periods и typical)", .nested = &Bills},
 }};
 
 const JsonShape Module{"Группа модулей (элемент `modules`)", {
@@ -116,6 +136,7 @@ const JsonShape Company{"Компания (элемент массива вер�
 
 const JsonInput ProjectInput{"import", {.name = "", .kind = K::Object, .required = true, .nested = &Project}};
 const JsonInput CatalogueInput{"catalogue-import", {.name = "", .kind = K::Array, .required = true, .nested = &Company}};
+const JsonInput BillsInput{"bills", {.name = "", .kind = K::Object, .required = true, .nested = &Bills}};
 // clang-format on
 
 QString kindName(JsonKind kind)
@@ -135,6 +156,10 @@ QString kindName(JsonKind kind)
         return QStringLiteral("массивом целых чисел");
     case K::NumberArray:
         return QStringLiteral("массивом чисел");
+    case K::Bool:
+        return QStringLiteral("логическим значением (true или false)");
+    case K::Word:
+        return QStringLiteral("строкой или целым числом");
     }
     return {};
 }
@@ -227,7 +252,8 @@ void checkNumber(const JsonKey &key, const QJsonValue &v, const QString &path)
 
 void checkValue(const JsonKey &key, const QJsonValue &v, const QString &path)
 {
-    const bool scalar = key.kind == K::Text || key.kind == K::Number || key.kind == K::Integer;
+    const bool scalar = key.kind == K::Text || key.kind == K::Number || key.kind == K::Integer || key.kind == K::Bool ||
+                        key.kind == K::Word;
     // null stands for an empty field, as an empty cell of a window does.
     if (v.isNull() && scalar && !key.required)
         return;
@@ -256,6 +282,26 @@ void checkValue(const JsonKey &key, const QJsonValue &v, const QString &path)
             wrongType();
         checkObject(*key.nested, v.toObject(), path);
         return;
+    case K::Bool:
+        if (!v.isBool())
+            wrongType();
+        return;
+    case K::Word: {
+        if (v.isString()) {
+            const QStringList words = QString::fromLatin1(key.words).split(QStringLiteral(", "));
+            if (!words.contains(v.toString()))
+                refuse(path,
+                       QStringLiteral("значение должно быть одним из: %1 или целым числом от %2 до %3, а не «%4».")
+                           .arg(words.join(QStringLiteral(", ")), korvan::numberText(key.min),
+                                korvan::numberText(key.max), v.toString()));
+            return;
+        }
+        if (!v.isDouble())
+            wrongType();
+        const JsonKey whole{.name = "", .kind = K::Integer, .min = key.min, .max = key.max};
+        checkNumber(whole, v, path);
+        return;
+    }
     case K::Array: {
         if (!v.isArray())
             wrongType();
@@ -308,6 +354,10 @@ QString kindColumn(const JsonKey &key)
         return QStringLiteral("массив целых чисел");
     case K::NumberArray:
         return QStringLiteral("массив чисел");
+    case K::Bool:
+        return QStringLiteral("true или false");
+    case K::Word:
+        return QStringLiteral("строка или целое число");
     }
     return {};
 }
@@ -325,6 +375,8 @@ QString limitsColumn(const JsonKey &key)
         parts << QStringLiteral("не меньше %1").arg(korvan::numberText(key.min));
     if (std::isfinite(key.max))
         parts << QStringLiteral("не больше %1").arg(korvan::numberText(key.max));
+    if (key.words)
+        parts << QStringLiteral("строка: %1").arg(QLatin1String(key.words));
     if (key.excludes)
         parts << QStringLiteral("не вместе с `%1`").arg(QLatin1String(key.excludes));
     if (key.maxItems > 0)
@@ -347,6 +399,7 @@ void collectShapes(const JsonShape *shape, QList<const JsonShape *> &out)
 
 const JsonInput &projectInput() { return ProjectInput; }
 const JsonInput &catalogueInput() { return CatalogueInput; }
+const JsonInput &billsInput() { return BillsInput; }
 
 QString textProblem(const QString &text, int maxLength, bool multiline)
 {

@@ -8,8 +8,9 @@
 
 namespace korvan::cli {
 
-// What a JSON value may be. A number may also be written as text ("0,92" or "0.92").
-enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, NumberArray };
+// What a JSON value may be. A number may also be written as text ("0,92" or "0.92"). A Word is
+// one of the texts of `words` or a whole number within the limits.
+enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, NumberArray, Bool, Word };
 
 struct JsonShape;
 
@@ -34,6 +35,8 @@ struct JsonKey {
     qsizetype maxItems = 0;
     // Arrays of numbers: exactly this many elements (0: any number).
     qsizetype exactItems = 0;
+    // Words: the texts taken, separated by ", ".
+    const char *words = nullptr;
 };
 
 struct JsonShape {
@@ -49,6 +52,7 @@ struct JsonInput {
 
 const JsonInput &projectInput();   // import
 const JsonInput &catalogueInput(); // catalogue-import
+const JsonInput &billsInput();     // bills
 
 // Refuses, naming the path of the key ("variants[2].Cosf_min"), a value that is not of its shape:
 // unknown or missing keys, wrong JSON types, texts with characters the windows cannot type or

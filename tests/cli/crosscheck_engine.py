@@ -16,6 +16,7 @@ import json
 import math
 import os
 import random
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -413,6 +414,134 @@ def expected_project(inp, types):
             rec["project3.DB"].append(r)
         variants.append(rec)
     return {"project0.db": proj, "project1.db": rows, "project2.db": variants}
+
+
+# ---------------------------------------------------------------------------------------------
+# A load graph from monthly bills
+# ---------------------------------------------------------------------------------------------
+
+def daily_share(typical, key):
+    """Sum of the typical graph's percentages times the period lengths, over 100."""
+    total = 0.0
+    for p in typical:
+        total += p[key] * (p["T2"] - p["T1"])
+    return total / 100
+
+
+def bill_graph(bill, typical):
+    """The typical graph scaled so that its daily energies times the bill's days are the bill's:
+    Pmax = Wp / (Days * share), each period's power Pmax * p / 100 to a whole kW, halves to even."""
+    def maximum(energy, key):
+        return 0.0 if energy == 0 else energy / (bill["Days"] * daily_share(typical, key))
+    pmax, qmax = maximum(bill["Wp"], "P"), maximum(bill["Wq"], "Q")
+    return [dict(T1=p["T1"], T2=p["T2"], P=float(round(pmax * p["P"] / 100)), Q=float(round(qmax * p["Q"] / 100)))
+            for p in typical]
+
+
+def basis_bill(bills, basis):
+    """The chosen month's bill, the first of the largest Wp, or the mean of Wp, Wq and Days."""
+    if basis == "max":
+        best = bills[0]
+        for b in bills:
+            if b["Wp"] > best["Wp"]:
+                best = b
+        return best
+    if basis != "average":
+        return next(b for b in bills if b["Month"] == basis)
+    mean = dict(Month=0, Wp=0.0, Wq=0.0, Days=0.0)
+    for b in bills:
+        for k in ("Wp", "Wq", "Days"):
+            mean[k] += b[k]
+    for k in ("Wp", "Wq", "Days"):
+        mean[k] /= len(bills)
+    return mean
+
+
+def expected_with_bills(inp, types, bills, typical, basis, yearly):
+    """The project after its graph was replaced by the one of the basis bill; with a year of
+    bills its yearly values are the sums of the twelve months, each month over its own graph with
+    every variant's modules switched on it, and its monthly values those of the basis month."""
+    bills = sorted(bills, key=lambda b: b["Month"])
+    base = basis_bill(bills, basis)
+    graph = bill_graph(base, typical)
+    if not yearly:
+        want = expected_project(dict(inp, periods=graph), types)
+        for rec in want["project2.db"]:
+            if rec["D$Ws_g"] == 0:  # the payback stays what it was before the bills
+                del rec["Srok"]
+        return want
+    want = expected_project(dict(inp, periods=graph, MonthDay=base["Days"]), types)
+    proj = want["project0.db"]
+    proj["MonthDay"] = inp["MonthDay"]
+    ta, tq = inp["Tarif_a"], inp["Tarif_q"]
+    month_proj, month_vars = [], []
+    for bill in bills:
+        g = bill_graph(bill, typical)
+        rows = [period_values(p, ta, tq) for p in g]
+        pm = project_totals(g, rows, bill["Days"], bill["Days"])
+        month_proj.append(pm)
+        totals = []
+        for v in inp.get("variants", []):
+            t = types[v["KodKU1"]]
+            mode = CAPTIONS.index(v["Rejim"])
+            limits = {k: (v[k] if k in MODE_LIMITS[mode] else None) for k in ("Cosf_min", "Cosf_max", "Cosf_tr")}
+            modules = build_module_list([(m["Qstup"], m["Kol_vo"]) for m in t["modules"]])
+            qkus = [select_modules(mode, modules, p["P"], p["Q"], limits["Cosf_min"], limits["Cosf_max"],
+                                   limits["Cosf_tr"])[0] for p in g]
+            cena = t["Cena"] if t["Cena"] is not None else 0.0
+            totals.append(variant_values(g, qkus, t["Pp"], v["Kp"], cena, pm, ta, tq, bill["Days"], bill["Days"])[1])
+        month_vars.append(totals)
+    for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws"):
+        total = 0.0
+        for pm in month_proj:
+            total += pm[k + "_m"]
+        proj[k + "_g"] = R(total, 2)
+    for i, rec in enumerate(want["project2.db"]):
+        for k, pk in (("Wp", "Wa"), ("Wq", "Wq"), ("Ws", "Ws"), ("$Wp", "$Wa"), ("$Wq", "$Wq"), ("$Ws", "$Ws")):
+            total = 0.0
+            for totals in month_vars:
+                total += totals[i][k + "_m"]
+            rec[k + "_g"] = R(total, 2)
+            rec["D" + k + "_g"] = R(proj[pk + "_g"] - rec[k + "_g"], 2)
+        saving = rec["D$Ws_g"]
+        if rec["Cena"] is not None and saving != 0:
+            rec["Srok"] = R(rec["Cena"] / saving, 2)
+        else:  # the payback stays what it was before the bills
+            del rec["Srok"]
+    return want
+
+
+def typical_graphs(data_dir):
+    """The delivered typical graphs, by industry and enterprise, read from the store's file."""
+    db = sqlite3.connect(os.path.join(data_dir, "KorvanVkp1.sqlite"))
+    graphs = {}
+    for otrasl, name, t1, t2, p, q in db.execute(
+            'SELECT i."Otrasl", e."Name", g."T1", g."T2", g."P", g."Q" FROM "sSutGraphic2.db" g '
+            'JOIN "sSutGraphic1.db" e ON e."Kod" = g."Kod0" JOIN "sSutGraphic0.db" i ON i."Kod" = e."Kod0" '
+            'ORDER BY e."Kod", g."Kod"'):
+        graphs.setdefault((otrasl, name), []).append(dict(T1=t1, T2=t2, P=p, Q=q))
+    db.close()
+    return graphs
+
+
+def random_bills(rng, typical_keys, month_day):
+    """Bills of a random plant: all twelve months (the year their sum) or a few of them."""
+    yearly = rng.random() < 0.6
+    months = list(range(1, 13)) if yearly else rng.sample(range(1, 13), rng.randint(1, 11))
+    level = rng.uniform(2000, 200000)
+    bills = []
+    for m in months:
+        season = 1.5 if m in (1, 2, 12) else (0.7 if m in (6, 7, 8) else 1.0)
+        bill = {"Month": m, "Wp": decimal(rng, level * season * 0.9, level * season * 1.1, rng.choice((0, 1, 2))),
+                "Wq": 0 if rng.random() < 0.05 else decimal(rng, level * season * 0.3, level * season, 0)}
+        if rng.random() < 0.7:
+            bill["Days"] = rng.randint(1, 31)
+        bills.append(bill)
+    basis = rng.choice(["average", "max", rng.choice(months)])
+    otrasl, name = rng.choice(typical_keys)
+    given = {"months": bills, "typical": {"Otrasl": otrasl, "Name": name}, "Basis": basis, "Yearly": yearly}
+    model = [dict(b, Days=b.get("Days", month_day)) for b in bills]
+    return given, model, basis, yearly
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1039,6 +1168,34 @@ def run_random(cli, rng, run, projects):
                 diff_trees(r, again, got)
             except CliError as e:
                 r.fail(str(e))
+        if i % 4 == 1:
+            b = Case("run %d project %d: bills" % (run, i + 1), c.repro)
+            cases.append(b)
+            try:
+                graphs = typical_graphs(cli.data_dir)
+                usable = [k for k, g in graphs.items() if daily_share(g, "P") > 0 and daily_share(g, "Q") > 0]
+                given, model, basis, yearly = random_bills(rng, sorted(usable), inp["MonthDay"])
+                b.repro += "\nbills %s" % json.dumps(given, ensure_ascii=False)
+                want_bills = expected_with_bills(inp, types, model, graphs[tuple(given["typical"].values())],
+                                                 basis, yearly)
+                out = cli("bills", str(kod), stdin=given)
+                with_bills = cli("export", str(kod))
+                compare_export(b, with_bills, want_bills)
+                b.check("bills", "Yearly", with_bills["bills"]["Yearly"], yearly)
+                months = out["months"]
+                if yearly:
+                    total = 0.0
+                    for m in months:
+                        total += m["$Ws_m"]
+                    b.check("bills output", "$Ws_g", out["year"]["$Ws_g"], R(total, 2))
+                cli("recalc", str(kod))
+                diff_trees(b, cli("export", str(kod)), with_bills, "recalc after bills")
+                copy = cli("export", str(cli("copy", str(kod))["Kod"]))
+                with_bills["project0.db"]["Name"] = copy["project0.db"]["Name"]
+                diff_trees(b, strip_keys(copy), strip_keys(with_bills), "copy with bills")
+            except CliError as e:
+                b.fail(str(e))
+            continue
         if i % 3 == 0:
             k = Case("run %d project %d: copy" % (run, i + 1), c.repro)
             cases.append(k)

@@ -734,7 +734,7 @@ private slots:
         QFile readme(QFINDTESTDATA("../../README.md"));
         QVERIFY(readme.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(readme.readAll());
-        for (const JsonInput *input : {&projectInput(), &catalogueInput()})
+        for (const JsonInput *input : {&projectInput(), &catalogueInput(), &billsInput()})
             QVERIFY2(text.contains(markdownTables(*input)),
                      qPrintable(QString("README.md должен содержать таблицы %1:\n%2")
                                     .arg(QLatin1String(input->command), markdownTables(*input))));
@@ -756,7 +756,7 @@ private slots:
                 QVERIFY2(one.out.contains(o.name), o.name);
             }
         }
-        QCOMPARE(commands, 16);
+        QCOMPARE(commands, 17);
         QVERIFY(findCommand("graph-from-file")->option("--period"));
     }
 };

@@ -27,37 +27,40 @@ std::optional<int> periodWithoutCurrent(const std::vector<LoadPeriod> &periods)
     return std::nullopt;
 }
 
-CandidateOutcome evaluateCandidate(const CandidateProject &project, const CandidateSettings &settings)
-{
-    if (project.periods.empty())
-        return failed(CandidateFailure::NoPeriods);
-    const TariffInput &tariff = project.tariff;
+namespace {
 
-    // Minimum and maximum start as "no value yet" markers: -1 and 0.
-    double qmin = -1, qmax = 0, cmin = -1, cmax = 0;
-    double sWak = 0, sWqk = 0, sWsk = 0, sPayWak = 0, sPayWqk = 0, payWsk = 0;
+// The sums of one day of a graph with the candidate's modules switched on.
+struct CandidateDay {
+    double qmin = -1, qmax = 0, cmin = -1, cmax = 0; // -1 and 0: no value yet
+    double sWak = 0, sWqk = 0, sWsk = 0, payWsk = 0;
+    std::vector<ResonancePeriod> periods;
+};
+
+std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph, const CandidateSettings &settings,
+                                            const TariffInput &tariff, const BillingRules &billing, CandidateDay &day)
+{
+    double sPayWak = 0, sPayWqk = 0;
     SwitchedList switched;
-    std::vector<ResonancePeriod> resonancePeriods;
     std::vector<BillPeriod> billPeriods;
-    for (size_t i = 0; i < project.periods.size(); ++i) {
-        const LoadPeriod &p = project.periods[i];
+    for (size_t i = 0; i < graph.size(); ++i) {
+        const LoadPeriod &p = graph[i];
         switched.clear();
         const std::optional<double> selected = SelectModules(settings.mode, settings.modules, switched, p.P, p.Q);
         if (!selected)
-            return failed(CandidateFailure::MissingMode);
+            return CandidateFailure{CandidateFailure::MissingMode, -1};
         const double qku = *selected;
-        if (qmin == -1 || qmin > qku)
-            qmin = qku;
-        if (qmax == 0 || qmax < qku)
-            qmax = qku;
+        if (day.qmin == -1 || day.qmin > qku)
+            day.qmin = qku;
+        if (day.qmax == 0 || day.qmax < qku)
+            day.qmax = qku;
 
         const double t = p.T2 - p.T1;
         const double q1 = p.Q - qku; // not rounded here, unlike a variant's period
-        resonancePeriods.push_back({p.T1, p.T2, qku, q1});
+        day.periods.push_back({p.T1, p.T2, qku, q1});
         const double wa = R(t * p.P, 2);
         const double i0 = uncompensatedCurrent(p);
         if (i0 == 0.0)
-            return failed(CandidateFailure::ZeroCurrent, int(i));
+            return CandidateFailure{CandidateFailure::ZeroCurrent, int(i)};
         // Energy lost in the modules switched on over the period, as for a variant.
         const double wakp = R(settings.Pp * qku * t, 2);
         const double ik = lineCurrent(apparentPower(p.P, q1));
@@ -65,41 +68,70 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
         const double wqk = R(t * q1, 2);
         const double wsk = R(std::sqrt(wak * wak + wqk * wqk), 2);
         if (wsk == 0.0)
-            return failed(CandidateFailure::ZeroPeriodEnergy, int(i));
+            return CandidateFailure{CandidateFailure::ZeroPeriodEnergy, int(i)};
         const double c = R(wak / wsk, 2);
 
         billPeriods.push_back({p.T1, p.T2, wak, q1});
-        sWak += wak;
-        sWqk += wqk;
-        sWsk += wsk;
+        day.sWak += wak;
+        day.sWqk += wqk;
+        day.sWsk += wsk;
         sPayWak += R(tariff.Tarif_a * wak, 2);
         sPayWqk += R(tariff.Tarif_q * wqk, 2);
-        payWsk = R(sPayWak + sPayWqk, 2);
-        if (cmin == -1 || cmin > c)
-            cmin = c;
-        if (cmax == 0 || cmax < c)
-            cmax = c;
+        day.payWsk = R(sPayWak + sPayWqk, 2);
+        if (day.cmin == -1 || day.cmin > c)
+            day.cmin = c;
+        if (day.cmax == 0 || day.cmax < c)
+            day.cmax = c;
     }
     // Every period has Wsk > 0, so the day has too; the active energy may still cancel out.
-    if (sWak == 0.0)
-        return failed(CandidateFailure::ZeroActiveEnergy);
-    if (project.billing.isSet())
-        payWsk = R(computeDayBill(billPeriods, project.billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
+    if (day.sWak == 0.0)
+        return CandidateFailure{CandidateFailure::ZeroActiveEnergy, -1};
+    if (billing.isSet())
+        day.payWsk = R(computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
+    return std::nullopt;
+}
+
+} // namespace
+
+CandidateOutcome evaluateCandidate(const CandidateProject &project, const CandidateSettings &settings)
+{
+    if (project.periods.empty())
+        return failed(CandidateFailure::NoPeriods);
+    const TariffInput &tariff = project.tariff;
+    CandidateDay day;
+    if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, day))
+        return failed(failure->kind, failure->period);
+
+    // The month's and the year's payment with the candidate: the day's times the days, or with a
+    // year of bills the basis month's and the sum of the twelve months'.
+    double monthPay = R(tariff.MonthDay * day.payWsk, 2);
+    double yearPay = R(tariff.YearDay * day.payWsk, 2);
+    if (!project.months.empty()) {
+        monthPay = R(project.basisDays * day.payWsk, 2);
+        double sum = 0;
+        for (const CandidateMonth &month : project.months) {
+            CandidateDay monthDay;
+            if (const auto failure = evaluateDay(month.periods, settings, tariff, project.billing, monthDay))
+                return failed(failure->kind, -1);
+            sum += R(month.days * monthDay.payWsk, 2);
+        }
+        yearPay = R(sum, 2);
+    }
 
     CandidateValues v;
-    v.Qku_min = qmin;
-    v.Qku_max = qmax;
-    v.Cosf_min = cmin;
-    v.Cosf_max = cmax;
-    v.Cosf_sr = R(sWak / sWsk, 3);
-    v.Tgf_sr = R(sWqk / sWak, 3);
-    v.DSWsk = R(project.PayWs - payWsk, 2);
-    v.DSWskm = R(project.PayWs_m - R(tariff.MonthDay * payWsk, 2), 2);
-    v.DSWskg = R(project.PayWs_g - R(tariff.YearDay * payWsk, 2), 2);
+    v.Qku_min = day.qmin;
+    v.Qku_max = day.qmax;
+    v.Cosf_min = day.cmin;
+    v.Cosf_max = day.cmax;
+    v.Cosf_sr = R(day.sWak / day.sWsk, 3);
+    v.Tgf_sr = R(day.sWqk / day.sWak, 3);
+    v.DSWsk = R(project.PayWs - day.payWsk, 2);
+    v.DSWskm = R(project.PayWs_m - monthPay, 2);
+    v.DSWskg = R(project.PayWs_g - yearPay, 2);
     if (settings.Cena && v.DSWskg != 0.0)
         v.Srok = R(*settings.Cena / v.DSWskg, 2);
 
-    v.periods = std::move(resonancePeriods);
+    v.periods = std::move(day.periods);
     CandidateOutcome out;
     out.values = v;
     return out;

@@ -15,6 +15,12 @@ namespace korvan {
 // left after compensation is not rounded, the period cos(f) has two decimals, and only the
 // payments of the whole day are summed. Pure: plain values in and out.
 
+// A month of a year of bills: its graph and its days.
+struct CandidateMonth {
+    std::vector<LoadPeriod> periods;
+    double days = 0;
+};
+
 // What the evaluation reads of the project.
 struct CandidateProject {
     std::vector<LoadPeriod> periods; // in table order
@@ -24,6 +30,10 @@ struct CandidateProject {
     double PayWs_g = 0;               // $Ws_g
     std::optional<SupplyData> supply; // for the resonance check of each candidate
     BillingRules billing;             // when set, the day's payment is the bill's
+    // With a year of bills: the yearly payment is the sum of the months' and the monthly one
+    // takes the basis month's days; without, one day times MonthDay and YearDay.
+    std::vector<CandidateMonth> months;
+    double basisDays = 0;
 };
 
 // What the evaluation reads of the catalogue type, with the dialog's mode and loss coefficient.

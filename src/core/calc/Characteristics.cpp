@@ -40,7 +40,15 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
     return v;
 }
 
+DayCounts dayCountsOf(const TariffInput &tariff) { return {double(tariff.MonthDay), double(tariff.YearDay)}; }
+
 std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
+                                                  const std::optional<DayPayments> &billed)
+{
+    return computeProjectTotals(periods, dayCountsOf(tariff), billed);
+}
+
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days,
                                                   const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
@@ -84,7 +92,7 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     t.Cosfe = roundedRatio(sWa, sWs, 3);
     t.Tgfe = roundedRatio(sWq, sWa, 3);
 
-    const double m = tariff.MonthDay;
+    const double m = days.month;
     t.Wa_m = R(sWa * m, 2);
     t.Wq_m = R(sWq * m, 2);
     t.Ws_m = R(sWs * m, 2);
@@ -92,7 +100,7 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     t.PayWq_m = R(sPayWq * m, 2);
     t.PayWs_m = R(sPayWs * m, 2);
 
-    const double y = tariff.YearDay;
+    const double y = days.year;
     t.Wa_g = R(sWa * y, 2);
     t.Wq_g = R(sWq * y, 2);
     t.Ws_g = R(sWs * y, 2);

@@ -89,4 +89,14 @@ struct DayPayments {
 std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
                                                   const std::optional<DayPayments> &billed = std::nullopt);
 
+// The days that the monthly and the yearly totals multiply the day's sums by: MonthDay and
+// YearDay, or a month of bills' own days.
+struct DayCounts {
+    double month = 0;
+    double year = 0;
+};
+DayCounts dayCountsOf(const TariffInput &tariff);
+std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const DayCounts &days,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
+
 } // namespace korvan

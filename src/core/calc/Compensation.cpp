@@ -70,21 +70,23 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
     return roundedRatio(*Cena, *yearlySaving, 2);
 }
 
-namespace {
-
-// A saving against a NULL project total is itself unknown.
-std::optional<double> saving(std::optional<double> project, double variant)
+std::optional<double> savingAgainst(std::optional<double> project, double variant)
 {
     if (!project)
         return std::nullopt;
     return R(*project - variant, 2);
 }
 
-} // namespace
-
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant, const std::optional<DayPayments> &billed)
+{
+    return computeVariantTotals(periods, project, variant, dayCountsOf(tariff), billed);
+}
+
+std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
+                                                  const StoredProjectTotals &project, const VariantInput &variant,
+                                                  const DayCounts &days, const std::optional<DayPayments> &billed)
 {
     if (periods.empty())
         return std::nullopt;
@@ -112,47 +114,52 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
     v.Wak = R(sWak, 2);
     v.Wqk = R(sWqk, 2);
     v.Wsk = R(sWsk, 2);
-    v.DWak = saving(project.Wa, v.Wak);
-    v.DWqk = saving(project.Wq, v.Wqk);
-    v.DWsk = saving(project.Ws, v.Wsk);
+    v.DWak = savingAgainst(project.Wa, v.Wak);
+    v.DWqk = savingAgainst(project.Wq, v.Wqk);
+    v.DWsk = savingAgainst(project.Ws, v.Wsk);
     v.PayWak = R(sPayWak, 2);
     v.PayWqk = R(sPayWqk, 2);
     v.PayWsk = R(sPayWsk, 2);
-    v.DPayWak = saving(project.PayWa, v.PayWak);
-    v.DPayWqk = saving(project.PayWq, v.PayWqk);
-    v.DPayWsk = saving(project.PayWs, v.PayWsk);
+    v.DPayWak = savingAgainst(project.PayWa, v.PayWak);
+    v.DPayWqk = savingAgainst(project.PayWq, v.PayWqk);
+    v.DPayWsk = savingAgainst(project.PayWs, v.PayWsk);
 
-    const double m = tariff.MonthDay;
+    const double m = days.month;
     v.Wp_m = R(sWak * m, 2);
     v.Wq_m = R(sWqk * m, 2);
     v.Ws_m = R(sWsk * m, 2);
-    v.DWp_m = saving(project.Wa_m, v.Wp_m);
-    v.DWq_m = saving(project.Wq_m, v.Wq_m);
-    v.DWs_m = saving(project.Ws_m, v.Ws_m);
+    v.DWp_m = savingAgainst(project.Wa_m, v.Wp_m);
+    v.DWq_m = savingAgainst(project.Wq_m, v.Wq_m);
+    v.DWs_m = savingAgainst(project.Ws_m, v.Ws_m);
     v.PayWp_m = R(sPayWak * m, 2);
     v.PayWq_m = R(sPayWqk * m, 2);
     v.PayWs_m = R(sPayWsk * m, 2);
-    v.DPayWp_m = saving(project.PayWa_m, v.PayWp_m);
-    v.DPayWq_m = saving(project.PayWq_m, v.PayWq_m);
-    v.DPayWs_m = saving(project.PayWs_m, v.PayWs_m);
+    v.DPayWp_m = savingAgainst(project.PayWa_m, v.PayWp_m);
+    v.DPayWq_m = savingAgainst(project.PayWq_m, v.PayWq_m);
+    v.DPayWs_m = savingAgainst(project.PayWs_m, v.PayWs_m);
 
-    const double y = tariff.YearDay;
-    v.Wp_g = R(sWak * y, 2);
-    v.Wq_g = R(sWqk * y, 2);
-    v.Ws_g = R(sWsk * y, 2);
-    v.DWp_g = saving(project.Wa_g, v.Wp_g);
-    v.DWq_g = saving(project.Wq_g, v.Wq_g);
-    v.DWs_g = saving(project.Ws_g, v.Ws_g);
-    v.PayWp_g = R(sPayWak * y, 2);
-    v.PayWq_g = R(sPayWqk * y, 2);
-    v.PayWs_g = R(sPayWsk * y, 2);
-    v.DPayWp_g = saving(project.PayWa_g, v.PayWp_g);
-    v.DPayWq_g = saving(project.PayWq_g, v.PayWq_g);
-    v.DPayWs_g = saving(project.PayWs_g, v.PayWs_g);
+    const double y = days.year;
+    setVariantYear(v, {sWak * y, sWqk * y, sWsk * y, sPayWak * y, sPayWqk * y, sPayWsk * y}, project, variant);
+    return v;
+}
 
+void setVariantYear(VariantTotals &v, const YearSums &year, const StoredProjectTotals &project,
+                    const VariantInput &variant)
+{
+    v.Wp_g = R(year.Wp, 2);
+    v.Wq_g = R(year.Wq, 2);
+    v.Ws_g = R(year.Ws, 2);
+    v.DWp_g = savingAgainst(project.Wa_g, v.Wp_g);
+    v.DWq_g = savingAgainst(project.Wq_g, v.Wq_g);
+    v.DWs_g = savingAgainst(project.Ws_g, v.Ws_g);
+    v.PayWp_g = R(year.PayWp, 2);
+    v.PayWq_g = R(year.PayWq, 2);
+    v.PayWs_g = R(year.PayWs, 2);
+    v.DPayWp_g = savingAgainst(project.PayWa_g, v.PayWp_g);
+    v.DPayWq_g = savingAgainst(project.PayWq_g, v.PayWq_g);
+    v.DPayWs_g = savingAgainst(project.PayWs_g, v.PayWs_g);
     const std::optional<double> srok = paybackYears(variant.Cena, v.DPayWs_g);
     v.Srok = srok ? srok : variant.Srok;
-    return v;
 }
 
 } // namespace korvan

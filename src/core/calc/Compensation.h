@@ -92,6 +92,9 @@ struct VariantTotals {
     std::optional<double> Srok;
 };
 
+// A saving R(project - variant, 2); unknown against a NULL project total.
+std::optional<double> savingAgainst(std::optional<double> project, double variant);
+
 // Years to pay the installation back from the yearly saving on the total payment; none when the
 // price or the saving is missing or the saving is 0. A negative saving gives a negative period.
 std::optional<double> paybackYears(std::optional<double> Cena, std::optional<double> yearlySaving);
@@ -104,6 +107,20 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant,
+                                                  const std::optional<DayPayments> &billed = std::nullopt);
+// The variant's yearly energies and payments, unrounded: the day's times the days of the year, or
+// the sums of the months of a year of bills.
+struct YearSums {
+    double Wp = 0, Wq = 0, Ws = 0, PayWp = 0, PayWq = 0, PayWs = 0;
+};
+// Sets the yearly values, their savings against the project's and the payback from them.
+void setVariantYear(VariantTotals &v, const YearSums &year, const StoredProjectTotals &project,
+                    const VariantInput &variant);
+
+// The same with other day counts for the monthly and yearly values.
+std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
+                                                  const StoredProjectTotals &project, const VariantInput &variant,
+                                                  const DayCounts &days,
                                                   const std::optional<DayPayments> &billed = std::nullopt);
 
 } // namespace korvan

@@ -5,6 +5,7 @@
 #include "core/calc/Numbers.h"
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillingTables.h"
+#include "core/data/BillTables.h"
 #include "core/data/Records.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
@@ -47,6 +48,8 @@ CandidateProject candidateProject(const TDataModule1 &data)
     out.periods.assign(graph.begin(), graph.end());
     out.supply = resonance_tables::supply(data.store(), project.currentKod());
     out.billing = projectBilling(data.store(), project.currentKod());
+    if (const std::optional<BillYear> year = projectBillYear(data.store(), project.currentKod()))
+        setBillYear(out, *year);
     return out;
 }
 

@@ -50,6 +50,8 @@ void createBillingTables(Store &store)
 BillingRules projectBilling(Store &store, qint64 projectKod)
 {
     BillingRules rules;
+    if (store.formatVersion() < BillingTablesVersion)
+        return rules;
     Statement &q = store.prepared(QStringLiteral(
         "SELECT \"Tg_limit\", \"Tg_T1\", \"Tg_T2\", \"Tarif_q_lead\" FROM \"billing.db\" WHERE \"Kod0\"=?"));
     q.bind(0, projectKod);
@@ -113,6 +115,8 @@ void copyProjectBilling(Store &store, qint64 sourceKod, qint64 copyKod)
 
 double variantQfix(Store &store, qint64 variantKod)
 {
+    if (store.formatVersion() < BillingTablesVersion)
+        return 0;
     Statement &q = store.prepared(QStringLiteral("SELECT \"Qfix\" FROM \"project2_qfix.db\" WHERE \"Kod0\"=?"));
     q.bind(0, variantKod);
     const double qfix = q.next() ? q.column(0).toDouble() : 0.0;
@@ -149,6 +153,8 @@ void setCandidateQfix(Store &store, qint64 rowKod, double qfix) { storeQfix(stor
 
 QHash<qint64, double> candidateQfixes(Store &store, qint64 projectKod)
 {
+    if (store.formatVersion() < BillingTablesVersion)
+        return {};
     return analysisRowValues(store, QLatin1String(CandidateQfixTable), QStringLiteral("Qfix"), projectKod);
 }
 

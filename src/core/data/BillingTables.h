@@ -25,6 +25,8 @@ inline constexpr const char *CandidateQfixTable = "sel_ku_qfix.db";
 
 // Creates the four tables and their triggers. Runs inside the caller's transaction.
 void createBillingTables(Store &store);
+// The format version that has them: a migration's recalculation before that step reads none.
+inline constexpr int BillingTablesVersion = 6;
 
 // The project's rules as stored (none set when it has no row).
 BillingRules projectBilling(Store &store, qint64 projectKod);

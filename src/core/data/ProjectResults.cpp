@@ -4,6 +4,7 @@
 #include "core/calc/CandidateEvaluation.h"
 #include "core/calc/ProjectCalculation.h"
 #include "core/data/AnalysisInputs.h"
+#include "core/data/BillTables.h"
 #include "core/data/BillingTables.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/ComputedInputs.h"
@@ -260,6 +261,8 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     project.PayWs_m = totals->PayWs_m;
     project.PayWs_g = totals->PayWs_g;
     project.supply = resonance_tables::supply(store, projectKod);
+    if (in.year)
+        setBillYear(project, *in.year);
     project.billing = in.billing;
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
     const QHash<qint64, double> qfixes = candidateQfixes(store, projectKod);
@@ -294,6 +297,66 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     writer.tellCursors();
 }
 
+// The tariffs and day counts at the first four columns of the statement's row.
+TariffInput tariffIn(Statement &q)
+{
+    return {q.column(0).toDouble(), q.column(1).toDouble(), int(q.column(2).toLongLong()),
+            int(q.column(3).toLongLong())};
+}
+
+const QStringList &tariffFields()
+{
+    static const QStringList f{fld::Tarif_a, fld::Tarif_q, fld::MonthDay, fld::YearDay};
+    return f;
+}
+
+// What a variant's calculation reads of its row: the inputs, then the extra columns.
+const QStringList &variantInputFields()
+{
+    static const QStringList f{fld::Pp, fld::Kp};
+    return f;
+}
+
+const QStringList &variantExtraFields()
+{
+    static const QStringList f{fld::Cena,     fld::Srok,     fld::KodKU1, fld::Rejim,
+                               fld::Cosf_min, fld::Cosf_max, fld::Cosf_tr};
+    return f;
+}
+
+// A variant as the calculation takes it, without its periods. Its mode and modules are only
+// used over graphs other than its own: the months of the bills.
+VariantCalculationInput variantInput(Store &store, const StoredRow &v, const QHash<qint64, ModuleList> &modules)
+{
+    VariantCalculationInput vi;
+    vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
+    if (!modules.contains(v.kod))
+        return vi;
+    vi.modules = modules.value(v.kod);
+    if (const auto mode = selectionModeNumber(v.extra[3].toString())) {
+        vi.mode = ModeSettings{*mode, optionalOf(v.extra[4]), optionalOf(v.extra[5]), optionalOf(v.extra[6])};
+        vi.mode->Qfix = variantQfix(store, v.kod);
+    }
+    return vi;
+}
+
+// The module sets of the project's variants, by variant.
+QHash<qint64, ModuleList> variantModules(Store &store, qint64 projectKod)
+{
+    Statement &q =
+        store.prepared(QStringLiteral("SELECT \"Kod0\",\"Stup\",\"Kol_vo\" FROM \"project5.DB\" WHERE \"Kod0\" IN "
+                                      "(SELECT \"Kod\" FROM \"project2.db\" WHERE \"Kod0\"=?) ORDER BY \"Kod\""));
+    q.bind(0, projectKod);
+    QHash<qint64, std::vector<ModuleGroup>> groups;
+    while (q.next())
+        groups[q.column(0).toLongLong()].push_back({q.column(1).toDouble(), int(q.column(2).toLongLong())});
+    q.reset();
+    QHash<qint64, ModuleList> out;
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g)
+        BuildModuleList(g.value(), out[g.key()]);
+    return out;
+}
+
 // The project's results, or only those of one of its variants: a new or rebuilt variant changes
 // nothing else, and the project's stored totals are its savings' base.
 void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
@@ -301,9 +364,8 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     Store::Transaction tx(store);
 
     // The project: its tariffs and day counts, and its totals as stored.
-    const QStringList tariffFields{fld::Tarif_a, fld::Tarif_q, fld::MonthDay, fld::YearDay};
     Statement &pq = store.prepared(QStringLiteral("SELECT %1,%2 FROM \"project0.db\" WHERE \"Kod\"=?")
-                                       .arg(quotedList(tariffFields), quotedList(projectFields())));
+                                       .arg(quotedList(tariffFields()), quotedList(projectFields())));
     pq.bind(0, projectKod);
     if (!pq.next()) {
         pq.reset();
@@ -311,8 +373,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         return;
     }
     ProjectCalculationInput in;
-    in.tariff = {pq.column(0).toDouble(), pq.column(1).toDouble(), int(pq.column(2).toLongLong()),
-                 int(pq.column(3).toLongLong())};
+    in.tariff = tariffIn(pq);
     Values storedTotals;
     for (int i = 0; i < projectFields().size(); ++i)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
@@ -334,9 +395,9 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 
     const std::vector<StoredRow> variants =
         readRows(store,
-                 selectSql(tbl::project2, {fld::Pp, fld::Kp}, {fld::Cena, fld::Srok, fld::KodKU1}, variantFields(),
+                 selectSql(tbl::project2, variantInputFields(), variantExtraFields(), variantFields(),
                            onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
-                 onlyVariant.value_or(projectKod), 2, 3, int(variantFields().size()));
+                 onlyVariant.value_or(projectKod), 2, int(variantExtraFields().size()), int(variantFields().size()));
     const std::vector<StoredRow> compensated = readRows(
         store,
         selectSql(tbl::project3, graph + QStringList{fld::Qku}, {}, compensatedFields(),
@@ -346,9 +407,11 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
     QHash<qint64, std::vector<const StoredRow *>> periodsOfVariant;
     for (const StoredRow &r : compensated)
         periodsOfVariant[r.kod0].push_back(&r);
+    if (!onlyVariant)
+        in.year = projectBillYear(store, projectKod);
+    const QHash<qint64, ModuleList> modules = in.year ? variantModules(store, projectKod) : QHash<qint64, ModuleList>();
     for (const StoredRow &v : variants) {
-        VariantCalculationInput &vi = in.variants.emplace_back();
-        vi.variant = {v.inputs[0], v.inputs[1], optionalOf(v.extra[0]), optionalOf(v.extra[1])};
+        VariantCalculationInput &vi = in.variants.emplace_back(variantInput(store, v, modules));
         for (const StoredRow *r : periodsOfVariant.value(v.kod))
             vi.periods.push_back({{r->inputs[0], r->inputs[1], r->inputs[2], r->inputs[3]}, r->inputs[4]});
     }
@@ -390,6 +453,39 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 
 void refreshProjectResults(Store &store, qint64 projectKod) { refresh(store, projectKod, std::nullopt); }
 
+BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
+{
+    BillMonthTable table;
+    Store::Transaction tx(store, Store::Transaction::OnlyReading);
+    const std::optional<MonthlyBills> bills = projectMonthlyBills(store, projectKod);
+    if (!bills || bills->typical.empty())
+        return table;
+    ProjectCalculationInput in;
+    Statement &pq = store.prepared(
+        QStringLiteral("SELECT %1 FROM \"project0.db\" WHERE \"Kod\"=?").arg(quotedList(tariffFields())));
+    pq.bind(0, projectKod);
+    const bool found = pq.next();
+    if (found)
+        in.tariff = tariffIn(pq);
+    pq.reset();
+    if (!found)
+        return table;
+    in.billing = projectBilling(store, projectKod);
+    const QHash<qint64, ModuleList> modules = variantModules(store, projectKod);
+    for (const StoredRow &v :
+         readRows(store,
+                  selectSql(tbl::project2, variantInputFields(), variantExtraFields() + QStringList{fld::VarNum}, {},
+                            QStringLiteral("\"Kod0\"=?")),
+                  projectKod, 2, int(variantExtraFields().size()) + 1, 0)) {
+        in.variants.push_back(variantInput(store, v, modules));
+        table.variants << v.extra.last().toString();
+    }
+    // The bills are read in month order.
+    table.months = computeBillMonths(in, bills->bills.months, bills->typical);
+    tx.commit();
+    return table;
+}
+
 void setCompensatedResults(TTable &period, const CompensatedValues &values)
 {
     const Values row = compensatedRow(values);
@@ -399,7 +495,11 @@ void setCompensatedResults(TTable &period, const CompensatedValues &values)
 
 void refreshVariantResults(Store &store, qint64 projectKod, qint64 variantKod)
 {
-    refresh(store, projectKod, variantKod);
+    // With a year of bills the variant's year is that of the months, worked out with the project's.
+    if (projectBillYear(store, projectKod))
+        refresh(store, projectKod, std::nullopt);
+    else
+        refresh(store, projectKod, variantKod);
 }
 
 void refreshProjectResults(Store &store, const QList<qint64> &projectKods)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/calc/ProjectCalculation.h"
+
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace korvan {
 
 class Store;
 class TTable;
-struct CompensatedValues;
 
 // The derived values of a project as the store holds them: its load periods' values and totals,
 // its variants' compensated periods, totals, savings and payback, and their resonance check.
@@ -27,6 +29,14 @@ void refreshVariantResults(Store &store, qint64 projectKod, qint64 variantKod);
 // store (a change of the rules).
 void refreshProjectResults(Store &store, const QList<qint64> &projectKods);
 void refreshAllProjectResults(Store &store);
+
+// The months of the project's bills, without and with each of its variants (by VarNum, in key
+// order): the table of the months whether or not its year is their sum. Empty without bills.
+struct BillMonthTable {
+    QStringList variants;
+    std::vector<BillMonth> months; // in month order
+};
+BillMonthTable projectBillMonths(Store &store, qint64 projectKod);
 
 // Puts a compensated period's values into the row being written, as the results store them, so
 // that a command building many periods writes each row once, complete, and the refresh after it

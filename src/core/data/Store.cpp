@@ -3,6 +3,7 @@
 
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillingTables.h"
+#include "core/data/BillTables.h"
 #include "core/data/EconomicsTables.h"
 #include "core/data/ReportFrontTables.h"
 #include "core/data/PgEngine.h"
@@ -334,6 +335,7 @@ void Store::createSchema()
     tieAnalysisRowsToProjects(*this);
     createReportFrontTables(*this);
     createBillingTables(*this);
+    createBillTables(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -362,6 +364,7 @@ void Store::migrate(int fromVersion)
     // migration leaves the user's data at the version it had.
     for (int v = fromVersion; v < SchemaVersion; ++v) {
         Transaction tx(*this);
+        m_formatVersion = v;
         switch (v) {
         case 1:
             resonance_tables::create(*this);
@@ -387,6 +390,9 @@ void Store::migrate(int fromVersion)
             // results change only where a rule changed since they were written.
             refreshAllProjectResults(*this);
             break;
+        case 6:
+            createBillTables(*this);
+            break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")
                                   .arg(m_engine->placeText(), QString::number(v)));
@@ -394,6 +400,7 @@ void Store::migrate(int fromVersion)
         m_engine->setSchemaVersion(v + 1);
         tx.commit();
     }
+    m_formatVersion = SchemaVersion;
 }
 
 Statement &Store::prepared(const QString &sql)

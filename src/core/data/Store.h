@@ -25,7 +25,7 @@ class Statement;
 class Store : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
     static constexpr const char *FileName = "KorvanVkp1.sqlite";
 
     ~Store() override;
@@ -137,6 +137,10 @@ public:
     void registerCursor(TTable *cursor);
     void unregisterCursor(TTable *cursor);
 
+    // The format the tables have now: SchemaVersion, or during a migration the version the step
+    // running starts from, so that a recalculation made by an early step reads no table of a later one.
+    int formatVersion() const { return m_formatVersion; }
+
     class Transaction;
 
 private:
@@ -151,6 +155,7 @@ private:
     void migrate(int fromVersion);
 
     std::unique_ptr<Engine> m_engine;
+    int m_formatVersion = SchemaVersion;
     QString m_directory;
     QString m_filePath;
     int m_lockFd = -1; // held with flock(): the system frees it when the process ends

@@ -79,6 +79,9 @@ const QList<BesideTable> &besideTables()
         {"billing_zones.db", tbl::project0},
         {"project2_qfix.db", tbl::project2},
         {"sel_ku_qfix.db", tbl::sel_ku},
+        {"bills.db", tbl::project0},
+        {"billset.db", tbl::project0},
+        {"billgraph.db", tbl::project0},
     };
     return tables;
 }

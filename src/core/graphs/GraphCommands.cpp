@@ -1,5 +1,6 @@
 #include "core/graphs/GraphCommands.h"
 
+#include "core/calc/Bills.h"
 #include "core/calc/Numbers.h"
 #include "core/data/VariantPeriods.h"
 #include "core/data/CommandScope.h"
@@ -8,8 +9,6 @@
 #include "core/data/TDataModule1.h"
 #include "core/data/ProjectResults.h"
 #include "core/Messages.h"
-
-#include <cmath>
 
 namespace korvan {
 
@@ -28,12 +27,10 @@ void replaceProjectGraph(TDataModule1 &data, const QList<LoadPeriod> &periods)
 
 QList<LoadPeriod> scaledTypicalGraph(const TTable &typical, double pmax, double qmax)
 {
-    QList<LoadPeriod> out = loadPeriodsOf(typical);
-    for (LoadPeriod &period : out) {
-        period.P = std::nearbyint(pmax * period.P / 100);
-        period.Q = std::nearbyint(qmax * period.Q / 100);
-    }
-    return out;
+    const QList<LoadPeriod> periods = loadPeriodsOf(typical);
+    const std::vector<LoadPeriod> scaled =
+        scaleTypicalGraph(std::vector<LoadPeriod>(periods.begin(), periods.end()), pmax, qmax);
+    return QList<LoadPeriod>(scaled.begin(), scaled.end());
 }
 
 void rebuildVariants(TDataModule1 &data)

@@ -3,6 +3,7 @@
 #include "core/project/ProjectCommands.h"
 
 #include "core/data/BillingTables.h"
+#include "core/data/BillTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -117,6 +118,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
     const qint64 copyKod = proj0->currentKod();
     copyProjectEconomics(store, sourceKod, copyKod);
     copyProjectBilling(store, sourceKod, copyKod);
+    copyProjectBills(store, sourceKod, copyKod);
     // The supply goes with the project; the copied variants are checked against it.
     resonance_tables::setSupply(store, copyKod, resonance_tables::supply(store, sourceKod));
     for (const CopiedVariant &v : copied)

@@ -6,6 +6,9 @@
 #include "core/data/BillingTables.h"
 #include "core/data/Records.h"
 #include "core/data/TDataModule1.h"
+#include "core/data/BillTables.h"
+#include "core/data/ProjectResults.h"
+#include "core/reports/BillsReport.h"
 #include "core/reports/FormulaTexts.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/VariantWalk.h"
@@ -76,9 +79,28 @@ void writeLines(ReportContext &report, const QList<Line> &lines)
 {
     const TTable &project = *report.data.tblProj0;
     const TTable &variant = *report.data.tblProj2;
-    const auto value = [&](const Value &v) { return text(v.source == Project ? project : variant, v.field); };
-    for (const Line &line : lines)
+    // With a year of bills the monthly values are the basis month's and the yearly ones the sums
+    // of the twelve months: the lines show those days and those sums.
+    const qint64 kod = project.currentKod();
+    const std::optional<BillYear> year = projectBillYear(report.data.store(), kod);
+    const BillMonthTable months = year ? projectBillMonths(report.data.store(), kod) : BillMonthTable{};
+    const auto value = [&](const Value &v) {
+        if (year && v.source == Project && v.field == fld::MonthDay)
+            return numberText(year->basisDays);
+        return text(v.source == Project ? project : variant, v.field);
+    };
+    for (const Line &line : lines) {
+        if (year && line.second.source == Project && line.second.field == fld::YearDay) {
+            const int variantIndex = line.result.source == Variant
+                                         ? int(months.variants.indexOf(text(variant, fld::VarNum)))
+                                         : -1;
+            QString pattern = line.pattern;
+            pattern.replace(QStringLiteral("%1 * %2"), QStringLiteral("%1"));
+            write(report, pattern.arg(monthsSumText(months, variantIndex, line.result.field), value(line.result)));
+            continue;
+        }
         write(report, line.pattern.arg(value(line.first), value(line.second), value(line.result)));
+    }
 }
 
 // Calls write for every variant of the project report, or for the reported variant alone: a

@@ -1,6 +1,8 @@
 // The fixed texts of the formula blocks. "^{...}" marks an exponent (WriteWordFormula).
 #include "core/reports/FormulaTexts.h"
 
+#include "core/data/BillTables.h"
+#include "core/data/TDataModule1.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/WordLayer.h"
 
@@ -125,6 +127,14 @@ void writeFormulas(ReportContext &report, const QStringList &formulas)
         WriteWordFormula(report.word, formula);
 }
 
+// With a year of bills the yearly values are not the day's times Nг but the sums of the months.
+void writeBillYearFormula(ReportContext &report)
+{
+    if (!projectBillYear(report.data.store(), report.data.tblProj0->currentKod()))
+        return;
+    WriteWordFormula(report.word, QStringLiteral("Годовые итоги по счетам: каждое годовое значение - сумма значений двенадцати месяцев, каждый месяц - по суточному графику, масштабированному по счету этого месяца, и его рабочим дням (вместо умножения на Nг):\rWрг = Wрм(1) + Wрм(2) + ... + Wрм(12), кВтч, и так же для остальных годовых значений.\r\r"));
+}
+
 } // namespace
 
 void WriteBlockHeading(ReportContext &report, const QString &heading, int level)
@@ -137,11 +147,19 @@ void WriteBlockHeading(ReportContext &report, const QString &heading, int level)
 void WritePeriodFormulas(ReportContext &report) { writeFormulas(report, periodFormulas); }
 void WriteDailyFormulas(ReportContext &report) { writeFormulas(report, dailyFormulas); }
 void WriteMonthlyFormulas(ReportContext &report) { writeFormulas(report, monthlyFormulas); }
-void WriteYearlyFormulas(ReportContext &report) { writeFormulas(report, yearlyFormulas); }
+void WriteYearlyFormulas(ReportContext &report)
+{
+    writeFormulas(report, yearlyFormulas);
+    writeBillYearFormula(report);
+}
 void WriteCompensatedPeriodFormulas(ReportContext &report) { writeFormulas(report, compensatedPeriodFormulas); }
 void WriteCompensatedDailyFormulas(ReportContext &report) { writeFormulas(report, compensatedDailyFormulas); }
 void WriteCompensatedMonthlyFormulas(ReportContext &report) { writeFormulas(report, compensatedMonthlyFormulas); }
-void WriteCompensatedYearlyFormulas(ReportContext &report) { writeFormulas(report, compensatedYearlyFormulas); }
+void WriteCompensatedYearlyFormulas(ReportContext &report)
+{
+    writeFormulas(report, compensatedYearlyFormulas);
+    writeBillYearFormula(report);
+}
 
 } // namespace korvan
 // clang-format on

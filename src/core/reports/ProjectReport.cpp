@@ -9,6 +9,7 @@
 #include "core/project/MainGrids.h"
 #include "core/reports/BillingReport.h"
 #include "core/reports/CalculationTexts.h"
+#include "core/reports/BillsReport.h"
 #include "core/reports/EconomicsReport.h"
 #include "core/reports/FormulaTexts.h"
 #include "core/reports/ReportContext.h"
@@ -141,6 +142,9 @@ void writeCompensatedSections(ReportContext &r, bool allVariants)
             // The lifecycle economics of each installation follow its yearly characteristics.
             if (s.table == F::YearHarKomp && economicsReportFlag(d.store(), d.TableReport->currentKod()))
                 WriteEconomicsBlock(r, allVariants);
+            // A year of bills is read month by month.
+            if (s.table == F::YearHarKomp)
+                WriteBillMonths(r);
         }
         r.progress.step();
     }

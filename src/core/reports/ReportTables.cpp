@@ -53,6 +53,18 @@ void WriteDataSetTable(ReportContext &report, const QString &title, TTable &data
     FinishReportTable(report.word, int(fields.size()) + (variantColumn ? 1 : 0), wdAlignParagraphCenter, true);
 }
 
+void WriteTextTable(ReportContext &report, const QString &title, const QStringList &header,
+                    const QList<QStringList> &rows)
+{
+    WriteWordHeading(report.word, title + QStringLiteral("\r\r"), 12, report.sectionLevel);
+    CollapseWordSelection(report.word, wdCollapseEnd);
+    QStringList cells = header;
+    for (const QStringList &row : rows)
+        cells << row;
+    appendCells(report, cells);
+    FinishReportTable(report.word, int(header.size()), wdAlignParagraphCenter, true);
+}
+
 void WriteGridTable(ReportContext &report, const QString &title, const QList<GridColumn> &grid)
 {
     WriteWordHeading(report.word, title + QStringLiteral("\r\r"), 12, report.sectionLevel);

@@ -16,6 +16,9 @@ class TTable;
 // without records writes nothing, not even the title.
 void WriteDataSetTable(ReportContext &report, const QString &title, TTable &dataSet, const QList<GridColumn> *grid,
                        bool variantColumn, bool transposed, const QStringList &fields);
+// A titled table of texts: the header row, then the rows (each as many cells as the header).
+void WriteTextTable(ReportContext &report, const QString &title, const QStringList &header,
+                    const QList<QStringList> &rows);
 // A titled three-column table of a characteristic grid: for every column the hint of its
 // project0.db field, its title and the current project's value.
 void WriteGridTable(ReportContext &report, const QString &title, const QList<GridColumn> &grid);

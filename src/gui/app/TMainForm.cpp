@@ -10,6 +10,7 @@
 #include "core/data/Records.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
+#include "core/graphs/BillCommands.h"
 #include "core/graphs/GraphCommands.h"
 #include "core/graphs/GraphEditorTable.h"
 #include "core/graphs/TypicalGraphCommands.h"
@@ -39,6 +40,7 @@
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/ModalDialog.h"
 #include "gui/graphs/TAddSutGrF.h"
+#include "gui/graphs/TBillsForm.h"
 #include "gui/graphs/TOtrPromF.h"
 #include "gui/graphs/TsSutGrFm.h"
 #include "gui/project/EconomicsColumns.h"
@@ -155,6 +157,11 @@ const CommandDef Commands[] = {
     {"mnEditSutGraf", "&Редактировать суточный график...", "Редактировать суточный график", ToolIcon::EditGraph,
      &TMainForm::mnEditSutGrafClick},
     {"mnAddSutGrafSpr", "Добавить суточный график в &справочник...", "", {}, &TMainForm::mnAddSutGrafSprClick},
+    {"mnBillsGraf",
+     "Суточный график по с&четам...",
+     "Суточный график по счетам за электроэнергию",
+     {},
+     &TMainForm::mnBillsGrafClick},
     {"mnKUAdd", "&Добавить...", "Добавить конденсаторную установку", ToolIcon::KUAdd, &TMainForm::mnKUAddClick},
     {"mnKUEdit", "&Редактировать...", "Изменить конденсаторную установку", ToolIcon::KUEdit, &TMainForm::mnKUEditClick},
     {"mnKUDelete", "&Удалить...", "Удалить конденсаторную установку", ToolIcon::KUDelete, &TMainForm::mnKUDeleteClick},
@@ -233,6 +240,7 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     m_selKompForm = new TSelKompF(data, this);
     m_addSutGrForm = new TAddSutGrF(this);
     m_sutGrForm = new TsSutGrFm(data, this);
+    m_billsForm = new TBillsForm(this);
     m_otrPromForm = new TOtrPromF(data, this);
     m_addSutGrForm->setCatalogue(m_sutGrForm);
     m_sutGrForm->setEditor(m_addSutGrForm);
@@ -367,7 +375,8 @@ void TMainForm::buildMenus()
          {"mnCreate", "mnOpen", "mnEdit", "mnEconom", "mnSupply", "mnBilling", "mnDelete", "mnSaveAs", nullptr,
           "mnRecalc", "mnZoneBill", "mnDiagSut", "mnDiagPar", nullptr, "mnWordReport", "mnPdfReport", nullptr,
           "mnExit"});
-    menu("mnLoad", QStringLiteral("&Нагрузка"), {"mnAddSutGraf", "mnEditSutGraf", nullptr, "mnAddSutGrafSpr"});
+    menu("mnLoad", QStringLiteral("&Нагрузка"),
+         {"mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf", nullptr, "mnAddSutGrafSpr"});
     menu("mnKU", QStringLiteral("&КУ"),
          {"mnKUAdd", "mnKUEdit", "mnKUDelete", nullptr, "mnKUPodbor", "mnKUPodborAll", nullptr, "mnWordRepKU",
           "mnPdfRepKU"});
@@ -860,6 +869,25 @@ void TMainForm::mnAddSutGrafClick()
         if (runGuarded(
                 [&] { periods = scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()); }))
             replaceGraph(periods);
+        afterGraphCommand();
+    });
+}
+
+void TMainForm::mnBillsGrafClick()
+{
+    if (m_data.tblProj0->isEmpty())
+        return;
+    Store &store = m_data.store();
+    const qint64 kod = m_data.tblProj0->currentKod();
+    m_billsForm->prime(projectMonthlyBills(store, kod), projectBillMonths(store, kod),
+                       int(m_data.tblProj0->asFloat(fld::MonthDay)), typicalGraphNames(store),
+                       [&store](const QString &industry, const QString &enterprise) {
+                           return catalogueTypicalGraph(store, industry, enterprise);
+                       });
+    openModal(m_billsForm, [this](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        runGuarded([this] { applyProjectBills(m_data, m_billsForm->request()); });
         afterGraphCommand();
     });
 }

@@ -33,6 +33,7 @@ class TZoneBillForm;
 class TSelKU_Fm;
 class TSelKompF;
 class TsKUForm;
+class TBillsForm;
 class TsSutGrFm;
 class THintForm;
 struct HintServices;
@@ -112,6 +113,7 @@ public slots:
     void mnAddSutGrafClick();
     void mnEditSutGrafClick();
     void mnAddSutGrafSprClick();
+    void mnBillsGrafClick();
     // "КУ"
     void mnKUAddClick();
     void mnKUEditClick();
@@ -175,6 +177,7 @@ private:
     TSelKompF *m_selKompForm = nullptr;
     TAddSutGrF *m_addSutGrForm = nullptr;
     TsSutGrFm *m_sutGrForm = nullptr;
+    TBillsForm *m_billsForm = nullptr;
     TOtrPromF *m_otrPromForm = nullptr;
     TDiagSutF *m_diagSutF = nullptr;
     TDiagParF *m_diagParF = nullptr;
