@@ -12,6 +12,7 @@
 #include "core/data/Records.h"
 #include "core/data/Statement.h"
 #include "core/graphs/BillCommands.h"
+#include "core/graphs/GraphCommands.h"
 #include "core/project/BillingCommands.h"
 #include "core/project/ProjectCommands.h"
 #include "core/reports/WordApplication.h"
@@ -212,7 +213,20 @@ private slots:
         QCOMPARE(valueIn(*td.store, "project0.db", "$Ws_g").toDouble(), 337024.8);
         QCOMPARE(valueIn(*td.store, "project0.db", "Wq_g").toDouble(), 6 * 21 * 3600.0 + 6 * 21 * 1440.0);
 
+        // Another graph in place of the bills' one ends their year: the year is that graph's day
+        // times YearDay (here the graph of the average bill), and the bills stay, their option off.
+        const BillsOutcome average = billsOutcome(twelve(months, false));
+        const std::vector<LoadPeriod> graph = scaleTypicalGraph(twoHalves(), average.maxima.Pmax, average.maxima.Qmax);
+        replaceProjectGraph(dm, QList<LoadPeriod>(graph.begin(), graph.end()));
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+        const std::optional<MonthlyBills> kept = projectMonthlyBills(*td.store, dm.tblProj0->currentKod());
+        QVERIFY(kept);
+        QCOMPARE(kept->bills.months.size(), size_t(12));
+        QVERIFY(!kept->bills.yearly);
+
         // Off again: one day times YearDay.
+        applyProjectBills(dm, twelve(months, true));
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 17319.96);
         applyProjectBills(dm, twelve(months, false));
         QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
     }

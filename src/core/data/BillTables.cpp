@@ -81,6 +81,13 @@ void deleteProjectBills(Store &store, qint64 projectKod)
 
 } // namespace
 
+void endProjectBillYear(Store &store, qint64 projectKod)
+{
+    Statement &off = store.prepared(QStringLiteral("UPDATE \"billset.db\" SET \"Yearly\"=0 WHERE \"Kod0\"=?"));
+    off.bind(0, projectKod);
+    off.run();
+}
+
 void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &in)
 {
     Store::Transaction tx(store);

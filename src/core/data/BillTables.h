@@ -37,6 +37,9 @@ std::optional<MonthlyBills> projectMonthlyBills(Store &store, qint64 projectKod)
 // Replaces the project's bills by these (already checked), inside the caller's transaction.
 void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &bills);
 void copyProjectBills(Store &store, qint64 sourceKod, qint64 copyKod);
+// The project's year is no longer the bills' twelve months (its graph is not theirs any more): the
+// bills stay, their yearly option goes off.
+void endProjectBillYear(Store &store, qint64 projectKod);
 
 // The twelve-month year of the project when its bills ask for it: twelve bills, the option on
 // and a typical graph.

@@ -74,7 +74,7 @@ BillsOutcome applyProjectBills(TDataModule1 &data, const MonthlyBills &bills)
     Store::Transaction tx(data.store());
     // The bills first: the recalculation after the new graph reads them for the year.
     storeProjectBills(data.store(), data.tblProj0->currentKod(), ordered);
-    replaceProjectGraph(data, QList<LoadPeriod>(graph.begin(), graph.end()));
+    replaceProjectGraphByBills(data, QList<LoadPeriod>(graph.begin(), graph.end()));
     tx.commit();
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "core/calc/Bills.h"
 #include "core/calc/Numbers.h"
+#include "core/data/BillTables.h"
 #include "core/data/VariantPeriods.h"
 #include "core/data/CommandScope.h"
 #include "core/data/Records.h"
@@ -12,17 +13,30 @@
 
 namespace korvan {
 
-void replaceProjectGraph(TDataModule1 &data, const QList<LoadPeriod> &periods)
+namespace {
+
+void replaceGraph(TDataModule1 &data, const QList<LoadPeriod> &periods, bool endBillYear)
 {
     if (data.tblProj0->isEmpty())
         throw KorvanError(QStringLiteral("Нет текущего проекта."));
     TTable &p = *data.tblProj1;
     CommandScope command(data.store(), {&p});
+    if (endBillYear)
+        endProjectBillYear(data.store(), data.tblProj0->currentKod());
     TDataModule1::deleteAllRows(p);
     appendPeriods(p, periods);
     rebuildVariants(data);
     refreshProjectResults(data.store(), data.tblProj0->currentKod());
     command.commit();
+}
+
+} // namespace
+
+void replaceProjectGraph(TDataModule1 &data, const QList<LoadPeriod> &periods) { replaceGraph(data, periods, true); }
+
+void replaceProjectGraphByBills(TDataModule1 &data, const QList<LoadPeriod> &periods)
+{
+    replaceGraph(data, periods, false);
 }
 
 QList<LoadPeriod> scaledTypicalGraph(const TTable &typical, double pmax, double qmax)
