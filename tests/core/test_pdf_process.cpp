@@ -118,8 +118,9 @@ private slots:
         for (int i = 0; i < pictures; ++i)
             xml.write("<w:p><w:r><w:drawing/></w:r></w:p>");
         xml.write("</w:body></w:document>");
-        QVERIFY(xml.size() > 4 << 20);
         xml.close();
+        // Several of the estimate's one-megabyte pieces, with tags cut at their borders.
+        QVERIFY(xml.size() > 3 << 20);
         const QString docx = dir.filePath(QStringLiteral("d.docx"));
         QProcess zip;
         zip.setWorkingDirectory(dir.path());
