@@ -473,24 +473,15 @@ def expected_with_bills(inp, types, bills, typical, basis, yearly):
     want = expected_project(dict(inp, periods=graph, MonthDay=base["Days"]), types)
     proj = want["project0.db"]
     proj["MonthDay"] = inp["MonthDay"]
-    ta, tq = inp["Tarif_a"], inp["Tarif_q"]
+    # Each month is the project over that month's graph, counted over the month's days: its variants
+    # switch their modules (with their fixed part) on that graph, its money is the day's bill under
+    # the project's billing rules where it has them.
     month_proj, month_vars = [], []
     for bill in bills:
-        g = bill_graph(bill, typical)
-        rows = [period_values(p, ta, tq) for p in g]
-        pm = project_totals(g, rows, bill["Days"], bill["Days"])
-        month_proj.append(pm)
-        totals = []
-        for v in inp.get("variants", []):
-            t = types[v["KodKU1"]]
-            mode = CAPTIONS.index(v["Rejim"])
-            limits = {k: (v[k] if k in MODE_LIMITS[mode] else None) for k in ("Cosf_min", "Cosf_max", "Cosf_tr")}
-            modules = build_module_list([(m["Qstup"], m["Kol_vo"]) for m in t["modules"]])
-            qkus = [select_modules(mode, modules, p["P"], p["Q"], limits["Cosf_min"], limits["Cosf_max"],
-                                   limits["Cosf_tr"])[0] for p in g]
-            cena = t["Cena"] if t["Cena"] is not None else 0.0
-            totals.append(variant_values(g, qkus, t["Pp"], v["Kp"], cena, pm, ta, tq, bill["Days"], bill["Days"])[1])
-        month_vars.append(totals)
+        month = expected_project(dict(inp, periods=bill_graph(bill, typical), MonthDay=bill["Days"],
+                                      YearDay=bill["Days"]), types)
+        month_proj.append(month["project0.db"])
+        month_vars.append(month["project2.db"])
     for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws"):
         total = 0.0
         for pm in month_proj:
