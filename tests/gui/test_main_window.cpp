@@ -210,7 +210,8 @@ private slots:
                               "Пересчет данных / Оплата по зонам... / Просмотр суточных графиков... / "
                               "Просмотр диаграмм... / - / "
                               "Экспорт отчета в Microsoft Word... / Экспорт отчета в PDF... / - / Выход",
-                              "Нагрузка: Добавить суточный график... / Редактировать суточный график... / - / "
+                              "Нагрузка: Добавить суточный график... / Редактировать суточный график... / "
+                              "Суточный график по счетам... / - / "
                               "Добавить суточный график в справочник...",
                               "КУ: Добавить... / Редактировать... / Удалить... / - / Подбор модулей текущей КУ... / "
                               "Подбор модулей всех КУ... / - / Экспорт отчета в Microsoft Word... / "
@@ -390,7 +391,8 @@ private slots:
         QCOMPARE(tabs->tabCaptions(), QStringList({"А-Я", "К", "С"}));
         tabs->tabBar()->setCurrentIndex(1);
         QCOMPARE(dialog->grid()->model()->rowCount(), 2);
-        clickRow(dialog->grid(), 1);
+        // By name: «Компрессорная» before «Котельная».
+        clickRow(dialog->grid(), 0);
         QCOMPARE(m.dm().tblProj0->asString("Name"), "Компрессорная");
         QCOMPARE(dialog->findChild<QLineEdit *>("DBEditYearDay")->text(), "260");
         click(dialog, "btnOK");
@@ -415,6 +417,11 @@ private slots:
         m.form->SetCaption();
         m.button("btnOpen")->click();
         TOpenForm *dialog = m.form->openForm();
+        // The projects are listed by name while the dialog is open.
+        QStringList listed;
+        for (int row = 0; row < 3; ++row)
+            listed << dialog->grid()->model()->index(row, 0).data().toString();
+        QCOMPARE(listed, QStringList({"Котельная", "Склад", "Цех"}));
         clickRow(dialog->grid(), 1);
         clickRow(dialog->grid(), 2);
         // The window behind follows the choice at once.
@@ -425,6 +432,9 @@ private slots:
         QVERIFY(!m.dm().tblProj0->filtered());
         QCOMPARE(dialog->tabControl()->tabBar()->currentIndex(), 0);
         QCOMPARE(m.form->windowTitle(), "Korvan Vkp 1.0. Склад.");
+        // The main window's order, by creation, is back.
+        m.dm().tblProj0->first();
+        QCOMPARE(m.dm().tblProj0->asString("Name"), "Склад");
     }
 
     void saveAs_data()

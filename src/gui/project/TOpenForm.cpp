@@ -3,13 +3,16 @@
 #include "core/data/Fields.h"
 
 #include "core/data/TDataModule1.h"
+#include "core/data/TTable.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/TzqFilterTabControl.h"
 
+#include <QCollator>
 #include <QEvent>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace korvan {
 
@@ -95,10 +102,54 @@ void TOpenForm::FormActivate()
     m_grid->setFocus();
 }
 
+// While the dialog is open the projects are listed by name, as a reader of a list of names expects
+// (Russian collation, letter case aside); the main window's order (by creation) comes back when it
+// closes. A project added meanwhile has no rank and comes first.
+void TOpenForm::orderByName()
+{
+    TTable &projects = *m_data.tblProj0;
+    if (!projects.active())
+        return;
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const int name = projects.fieldIndex(fld::Name);
+    QVector<TTable::Row> rows = projects.rows();
+    std::stable_sort(rows.begin(), rows.end(), [&](const TTable::Row &a, const TTable::Row &b) {
+        return collator.compare(a[name].toString(), b[name].toString()) < 0;
+    });
+    auto rank = std::make_shared<QHash<qint64, double>>();
+    for (int i = 0; i < rows.size(); ++i)
+        rank->insert(rows[i][0].toLongLong(), i);
+    projects.addComputedOrder(
+        NameOrder,
+        [rank](const TTable::Row &row) -> std::optional<double> {
+            const auto at = rank->constFind(row[0].toLongLong());
+            return at == rank->cend() ? std::nullopt : std::optional<double>(*at);
+        },
+        false);
+    m_orderBefore = projects.indexName();
+    projects.setIndexName(NameOrder);
+}
+
+void TOpenForm::restoreOrder()
+{
+    TTable &projects = *m_data.tblProj0;
+    if (projects.active() && projects.indexName() == NameOrder)
+        projects.setIndexName(m_orderBefore);
+}
+
 void TOpenForm::showEvent(QShowEvent *event)
 {
+    orderByName();
     QDialog::showEvent(event);
     FormActivate();
+}
+
+void TOpenForm::hideEvent(QHideEvent *event)
+{
+    restoreOrder();
+    QDialog::hideEvent(event);
 }
 
 void TOpenForm::changeEvent(QEvent *event)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,11 +29,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void showProject();
     void FormActivate();
+    void orderByName();
+    void restoreOrder();
+
+    static inline const QString NameOrder = QStringLiteral("openFormByName");
 
     TDataModule1 &m_data;
     TzqFilterTabControl *m_tabs;
@@ -40,6 +46,7 @@ private:
     QPlainTextEdit *m_memo;
     QLineEdit *m_month, *m_year, *m_tarifA, *m_tarifQ;
     QPushButton *m_ok;
+    QString m_orderBefore;
 };
 
 } // namespace korvan
