@@ -4,6 +4,8 @@
 #include "ProjectFixture.h"
 
 #include "core/compensation/VariantCommands.h"
+#include "core/data/Store.h"
+#include "core/data/TDataModule1.h"
 #include "core/project/ProjectCommands.h"
 #include "gui/app/CharacteristicGrid.h"
 #include "gui/app/TMainForm.h"
@@ -558,36 +560,39 @@ private slots:
     }
 
     // An edit the store refuses (on a server: another user changed the project meanwhile) shows
-    // its error, and the window opens again with what the user typed; OK then writes it.
+    // its error, and the window opens again with what the user typed; OK then writes it. On a
+    // server the edit runs on the window's own connection, as it does on a store in memory.
     void refusedEditKeepsTypedValues()
     {
-        Main m;
-        createExampleProject(m.dm(), "Цех");
-        m.build();
+        MessageRecorder rec;
+        const std::unique_ptr<Store> store = Store::openMemory();
+        TDataModule1 data(*store);
+        createExampleProject(data, "Цех");
+        TMainForm form(data);
         const QString refusal = "Запись изменена другим пользователем. Обновите данные.";
         int refusals = 1;
-        m.dm().tblProj0->beforePost = [&](TTable &) {
+        data.tblProj0->beforePost = [&](TTable &) {
             if (refusals-- > 0)
                 throw KorvanError(refusal);
         };
-        m.action("mnEdit")->trigger();
-        TProjForm *f = m.form->projForm();
+        form.findChild<QAction *>("mnEdit")->trigger();
+        TProjForm *f = form.projForm();
         QVERIFY(f->isVisible());
         auto *name = f->findChild<QLineEdit *>("EditName");
         auto *owner = f->findChild<QLineEdit *>("EditOwner");
         name->setText("Цех А");
         owner->setText("Завод А");
         f->findChild<QPushButton *>("btnOK")->click();
-        QCOMPARE(m.rec.errors, QStringList{refusal});
-        QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех");
+        QCOMPARE(rec.errors, QStringList{refusal});
+        QCOMPARE(data.tblProj0->asString("Name"), "Цех");
         QTRY_VERIFY(f->isVisible());
         QCOMPARE(name->text(), "Цех А");
         QCOMPARE(owner->text(), "Завод А");
 
         f->findChild<QPushButton *>("btnOK")->click();
-        QCOMPARE(m.rec.errors.size(), 1);
-        QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех А");
-        QCOMPARE(m.form->windowTitle(), "Korvan Vkp 1.0. Цех А.");
+        QCOMPARE(rec.errors.size(), 1);
+        QCOMPARE(data.tblProj0->asString("Name"), "Цех А");
+        QCOMPARE(form.windowTitle(), "Korvan Vkp 1.0. Цех А.");
         QTest::qWait(20);
         QVERIFY(!f->isVisible());
     }

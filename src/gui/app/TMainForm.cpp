@@ -665,14 +665,18 @@ void TMainForm::editProjectParams(const ProjectParams &params)
     m_projForm->setParams(params);
     m_projForm->setZoned(!billingRules(m_data.store(), m_data.tblProj0->currentKod()).zones.empty());
     openModal(m_projForm, [this](int result) {
-        const bool refused =
-            result == QDialog::Accepted && !runGuarded([this] { editProject(m_data, m_projForm->params()); });
+        // New tariffs or day counts recalculate every period and variant: beside the window, with
+        // «Отмена», at one-minute data too.
+        const ProjectParams typed = m_projForm->params();
+        const bool refused = result == QDialog::Accepted &&
+                             !runLongCommand(this, m_data, QStringLiteral("Параметры проекта"),
+                                             QStringLiteral("Пересчет проекта по новым параметрам..."),
+                                             [typed](TDataModule1 &d, const Progress &) { editProject(d, typed); });
         afterProjectCommand();
         // A refused edit (on a server: another user changed the project meanwhile, and the data
         // are re-read) must not lose what the user typed: the window opens again with it, to be
         // written over the fresh row or given up.
         if (refused && !m_data.tblProj0->isEmpty()) {
-            const ProjectParams typed = m_projForm->params();
             QMetaObject::invokeMethod(
                 this, [this, typed] { editProjectParams(typed); }, Qt::QueuedConnection);
         }
@@ -685,8 +689,12 @@ void TMainForm::mnEconomClick()
         return;
     m_economForm->setInput(EconomicInput::of(currentEconomics(m_data)));
     openModal(m_economForm, [this](int result) {
-        if (result == QDialog::Accepted)
-            runGuarded([this] { setProjectEconomics(m_data, m_economForm->input()); });
+        if (result != QDialog::Accepted)
+            return;
+        const EconomicInput input = m_economForm->input();
+        runLongCommand(this, m_data, QStringLiteral("Экономические показатели"),
+                       QStringLiteral("Пересчет экономических показателей..."),
+                       [input](TDataModule1 &d, const Progress &) { setProjectEconomics(d, input); });
     });
 }
 
