@@ -27,9 +27,17 @@ class TestLongWork : public QObject {
     Q_OBJECT
 
 private slots:
-    // «Отмена» in the dialog stops work running on its own thread; the caller gets the Abort.
+    // «Отмена» in the dialog, clicked or as Esc, stops work running on its own thread; the caller
+    // gets the Abort.
+    void cancelReachesTheWorker_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("«Отмена» clicked") << false;
+        QTest::newRow("Esc") << true;
+    }
     void cancelReachesTheWorker()
     {
+        QFETCH(bool, byKey);
         LongWork work(nullptr, QStringLiteral("Проверка"));
         std::atomic<bool> started{false}, giveUp{false};
         QTimer::singleShot(0, [&] {
@@ -43,7 +51,10 @@ private slots:
             QTRY_VERIFY(LongWork::runningDialog() && LongWork::runningDialog()->isVisible());
             QProgressDialog *dialog = LongWork::runningDialog();
             QVERIFY(dialog->isModal());
-            dialog->findChild<QPushButton *>("btnCancel")->click();
+            if (byKey)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->findChild<QPushButton *>("btnCancel")->click();
         });
         bool aborted = false;
         try {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -21,6 +22,30 @@ namespace {
 
 QPointer<QProgressDialog> running;
 
+// Esc asks the work to stop, as «Отмена» does, and the dialog stays until the work has stopped. A
+// plain progress dialog takes Esc as a shortcut of its own that only resets the bar, and the
+// work would go on behind it.
+class WorkDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            event->accept(); // delivered as a key press: reject() below
+            return true;
+        }
+        return QProgressDialog::event(event);
+    }
+    void reject() override
+    {
+        if (QPushButton *b = findChild<QPushButton *>(QStringLiteral("btnCancel")); b && b->isEnabled())
+            emit canceled();
+    }
+};
+
 } // namespace
 
 LongWork::LongWork(QWidget *parent, const QString &title) : m_parent(parent), m_title(title) {}
@@ -33,7 +58,7 @@ void LongWork::open()
 {
     if (m_dialog)
         return;
-    m_dialog = new QProgressDialog(m_parent);
+    m_dialog = new WorkDialog(m_parent);
     m_dialog->setObjectName(QStringLiteral("LongWorkDialog"));
     m_dialog->setWindowTitle(m_title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
