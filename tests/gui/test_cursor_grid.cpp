@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace korvan;
 using namespace korvan::test;
 
@@ -50,6 +52,13 @@ private slots:
         QCOMPARE(m->index(1439, 0).data().toString(), "23:59");
         QCOMPARE(m->index(1439, 1).data().toString(), "24:00");
         QCOMPARE(m->index(1439, 0).data(Qt::EditRole).toString(), "23,9833333333333"); // edited as a number
+        // Minutes written in hours to six decimals read as minutes too.
+        QList<LoadPeriod> rounded;
+        for (int i = 0; i < 1440; ++i)
+            rounded.append({std::round(i / 60.0 * 1e6) / 1e6, std::round((i + 1) / 60.0 * 1e6) / 1e6, 100, 50});
+        replaceProjectGraph(*td.data, rounded);
+        QCOMPARE(m->index(1, 0).data().toString(), "0:01");
+        QCOMPARE(m->index(1439, 0).data().toString(), "23:59");
         // Quarter hours keep their decimals.
         QList<LoadPeriod> quarters;
         for (int i = 0; i < 96; ++i)

@@ -11,10 +11,12 @@ namespace {
 
 double fourDecimals(double hours) { return std::nearbyint(hours * 10000.0) / 10000.0; }
 
+// Whole minutes, as they come from a meter or as a script writes them in hours to five or six
+// decimals (0,016667 is one minute): within a twentieth of a second.
 bool wholeMinutes(double hours)
 {
     const double minutes = hours * 60.0;
-    return std::fabs(minutes - std::nearbyint(minutes)) < 1e-6;
+    return std::fabs(minutes - std::nearbyint(minutes)) < 1e-3;
 }
 
 } // namespace
