@@ -691,6 +691,33 @@ private slots:
         setSaveAnswerer({});
     }
 
+    // The keys typed into a cell are one step: Ctrl+Z takes back the number, not its last digit.
+    void keysTypedIntoACellAreOneStep()
+    {
+        TAddSutGrF f;
+        const QList<QStringList> original = parseRows("0 12 10 1|12 24 20 2");
+        f.prime(ProjectHeaders, original, true);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        f.grid()->setFocus();
+        // Each key reaches the table as it is typed (the chart follows), so each is a change.
+        selectCell(f, 0, 2);
+        type(f, "200");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        selectCell(f, 1, 2);
+        type(f, "35");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.rows(), parseRows("0 12 200 1|12 24 35 2"));
+        QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.rows(), parseRows("0 12 200 1|12 24 20 2"));
+        QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.rows(), original);
+        QVERIFY(!f.isModified());
+        QTest::keyClick(f.grid(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.rows(), parseRows("0 12 200 1|12 24 20 2"));
+    }
+
     void importFillsTheTableOnlyOnOk()
     {
         QTemporaryDir dir;

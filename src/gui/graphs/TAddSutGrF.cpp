@@ -41,13 +41,25 @@ const QString TwoSeriesTitle = QStringLiteral("Суточные графики: 
 } // namespace
 
 // One change of the table as the rows before and after it: a typed cell, a fill, a deletion.
+// The keys typed into one cell in a row are one step (typingRun, 0 for any other change): undo
+// takes back the whole number, not its last digit.
 class GraphEditStep : public QUndoCommand {
 public:
     GraphEditStep(TAddSutGrF *editor, QList<QStringList> before, int beforeRow, QList<QStringList> after, int afterRow,
-                  const QString &what)
+                  const QString &what, int typingRun)
         : QUndoCommand(what), m_editor(editor), m_before(std::move(before)), m_after(std::move(after)),
-          m_beforeRow(beforeRow), m_afterRow(afterRow)
+          m_beforeRow(beforeRow), m_afterRow(afterRow), m_typingRun(typingRun)
     {
+    }
+    int id() const override { return m_typingRun > 0 ? 1 : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const GraphEditStep *>(other);
+        if (next->m_typingRun != m_typingRun)
+            return false;
+        m_after = next->m_after;
+        m_afterRow = next->m_afterRow;
+        return true;
     }
     void undo() override { m_editor->restoreRows(m_before, m_beforeRow); }
     void redo() override
@@ -62,6 +74,7 @@ private:
     TAddSutGrF *m_editor;
     QList<QStringList> m_before, m_after;
     int m_beforeRow, m_afterRow;
+    int m_typingRun;
     bool m_done = false;
 };
 
@@ -90,7 +103,7 @@ TAddSutGrF::TAddSutGrF(QWidget *parent)
     connect(m_model, &GraphEditorModel::cellEdited, this, [this] {
         fitColumns();
         UpdateButtons();
-        record(QStringLiteral("Ввод значения"));
+        record(QStringLiteral("Ввод значения"), true);
     });
     // The chart follows the table once typing pauses.
     m_chartTimer->setSingleShot(true);
@@ -329,18 +342,26 @@ void TAddSutGrF::prime(const QStringList &headers, const QList<QStringList> &row
 
 bool TAddSutGrF::isModified() const { return !m_undo->isClean(); }
 
-void TAddSutGrF::record(const QString &what)
+void TAddSutGrF::record(const QString &what, bool typed)
 {
     if (m_table.rows() == m_recorded)
         return;
+    // A typed key continues the run of the cell typed last, until the current cell moves.
+    if (!typed)
+        m_typingOpen = false;
+    else if (!m_typingOpen) {
+        ++m_typingRun;
+        m_typingOpen = true;
+    }
     const int row = m_table.currentRow();
-    m_undo->push(new GraphEditStep(this, m_recorded, row, m_table.rows(), row, what));
+    m_undo->push(new GraphEditStep(this, m_recorded, row, m_table.rows(), row, what, typed ? m_typingRun : 0));
     m_recorded = m_table.rows();
     m_chartTimer->start();
 }
 
 void TAddSutGrF::restoreRows(const QList<QStringList> &rows, int currentRow)
 {
+    m_typingOpen = false;
     m_table.restore(rows, currentRow);
     m_recorded = m_table.rows();
     showTable();
@@ -410,6 +431,7 @@ void TAddSutGrF::focusRowStart()
 
 void TAddSutGrF::followCurrentCell()
 {
+    m_typingOpen = false;
     const QModelIndex current = m_grid->currentIndex();
     if (current.isValid())
         m_table.setCurrentRow(current.row());

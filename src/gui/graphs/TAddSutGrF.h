@@ -89,8 +89,9 @@ private:
     void followCurrentCell();
     // Puts the keyboard on the first cell of the current row, ready for typing.
     void focusRowStart();
-    // Makes the change since the last record one step of the undo stack.
-    void record(const QString &what);
+    // Makes the change since the last record one step of the undo stack; keys typed into one cell
+    // one after another make one step.
+    void record(const QString &what, bool typed = false);
     // Puts back rows of the undo stack.
     void restoreRows(const QList<QStringList> &rows, int currentRow);
     // Draws the graph when the table passes its check, otherwise leaves the chart empty.
@@ -109,6 +110,8 @@ private:
     TsSutGrFm *m_catalogue = nullptr;
     QUndoStack *m_undo;
     QList<QStringList> m_recorded; // the rows as of the last step of the undo stack
+    int m_typingRun = 0;           // the number of the run of keys typed into one cell
+    bool m_typingOpen = false;     // the next typed key continues that run
     QTimer *m_chartTimer;
     friend class GraphEditStep;
 };
