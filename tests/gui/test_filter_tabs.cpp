@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(input->windowTitle(), "Введите наименование закладки.");
         QCOMPARE(input->labelText(), "Наименование закладки:");
         QCOMPARE(input->textValue(), "А-Я");
+        QTRY_VERIFY(input->width() >= 320); // its title whole
         input->setTextValue(answer);
         input->accept();
         QCOMPARE(t.control.tabBar()->tabText(t.control.tabBar()->currentIndex()), selected);

@@ -464,6 +464,8 @@ private slots:
         QCOMPARE(input->windowTitle(), "Сохранить как...");
         QCOMPARE(input->labelText(), "Наименование проекта:");
         QCOMPARE(input->textValue(), "Цех 1_1");
+        // Wide enough for its title and a long name, whatever the dialog's own layout makes of it.
+        QTRY_VERIFY(input->width() >= 400);
         input->accept();
         QCOMPARE(m.form->progressBar()->commandMaximum(), maximum);
         QCOMPARE(m.form->progressBar()->value(), 0);

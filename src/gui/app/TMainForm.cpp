@@ -67,6 +67,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -798,8 +799,10 @@ void TMainForm::mnSaveAsClick()
     dialog->setTextValue(m_data.tblProj0->asString(fld::Name) + QStringLiteral("_1"));
     dialog->setOkButtonText(QStringLiteral("OK"));
     dialog->setCancelButtonText(QStringLiteral("Отмена"));
-    // Wide enough for its title and a long project name.
-    dialog->setMinimumWidth(420);
+    // Wide enough for its title and a long project name. The dialog's layout sets its own size from
+    // its contents, so the width is asked of the field.
+    if (auto *field = dialog->findChild<QLineEdit *>())
+        field->setMinimumWidth(400);
     openModal(dialog, [this, dialog](int result) {
         if (result != QDialog::Accepted)
             return;

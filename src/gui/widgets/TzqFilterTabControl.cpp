@@ -11,6 +11,7 @@
 #include <QCollator>
 #include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -469,6 +470,9 @@ void TzqFilterTabControl::popFindTabClick()
     dialog->setWindowTitle(QStringLiteral("Введите наименование закладки."));
     dialog->setLabelText(QStringLiteral("Наименование закладки:"));
     dialog->setTextValue(m_tabs->currentIndex() >= 0 ? m_tabs->tabText(m_tabs->currentIndex()) : QString());
+    // The dialog sizes itself from its field: a field this wide leaves the title whole.
+    if (auto *field = dialog->findChild<QLineEdit *>())
+        field->setMinimumWidth(320);
     dialog->setOkButtonText(QStringLiteral("OK"));
     dialog->setCancelButtonText(QStringLiteral("Отмена"));
     openModal(dialog, [this, dialog](int result) {
