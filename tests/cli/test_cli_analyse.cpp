@@ -1,36 +1,26 @@
 // The analysis table through the command-line program: options, output and refusals.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using korvan::test::CliRun;
+using korvan::test::runCli;
 
 class TestCliAnalyse : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-        QJsonArray rows() const { return json()["rows"].toArray(); }
-    };
+    using Run = CliRun;
+    static QJsonArray rowsOf(const Run &r) { return r.json()["rows"].toArray(); }
 
     QTemporaryDir m_dir;
     QString m_project, m_other;
     QList<int> m_types; // КУ-75, УКМ-70, КУ-пусто
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     Run analyse(const QString &project, const QStringList &args = {})
     {
@@ -79,7 +69,7 @@ private slots:
         QVERIFY(r.out.startsWith("{\"rows\":[{\"Kod\":"));
         const QJsonObject out = r.json();
         QCOMPARE(out.keys(), (QStringList{"optimum", "optimum_npv", "range", "rows"}));
-        const QJsonObject row = r.rows()[0].toObject();
+        const QJsonObject row = rowsOf(r)[0].toObject();
         // Every field of the table, in its order.
         QVERIFY(QString::fromUtf8(r.out).contains(QRegularExpression(
             "\\{\"Kod\":\\d+,\"Kod0\":\\d+,\"KodKU0\":\\d+,\"KodKU1\":\\d+,\"Company\":\"Тест\",\"TipKU\":\"УКМ-70\","
@@ -93,7 +83,7 @@ private slots:
         QCOMPARE(out["range"].toString(), QStringLiteral("20 - 60"));
         // The other project has none of it.
         const Run other = analyse(m_other);
-        QCOMPARE(other.rows().size(), 0);
+        QCOMPARE(rowsOf(other).size(), 0);
         QVERIFY(other.json()["optimum"].isNull());
         QCOMPARE(other.json()["range"].toString(), QStringLiteral("30 - 80"));
     }
@@ -102,7 +92,7 @@ private slots:
     {
         Run r = analyse(m_project, {"--clear", "--company", "Тест", "--sort", "siDSWskg"});
         QCOMPARE(r.code, 0);
-        const QJsonArray rows = r.rows();
+        const QJsonArray rows = rowsOf(r);
         QCOMPARE(column(rows, "TipKU").size(), 3);
         QCOMPARE(column(rows, "Rejim"), QStringList(3, "полная компенсация"));
         for (int i = 1; i < rows.size(); ++i)
@@ -111,24 +101,24 @@ private slots:
 
         // The default order is by payback, an empty one first.
         r = analyse(m_project);
-        QVERIFY(r.rows()[0].toObject()["Srok"].isNull());
-        QCOMPARE(r.rows().size(), 3);
+        QVERIFY(rowsOf(r)[0].toObject()["Srok"].isNull());
+        QCOMPARE(rowsOf(r).size(), 3);
 
         r = analyse(m_project, {"--drop", "invalid", "--drop", "daily-value:<:0.9", "--sort", "siCosf_sr"});
         QCOMPARE(r.code, 0);
-        QCOMPARE(column(r.rows(), "TipKU"), (QStringList{"КУ-75", "УКМ-70"}));
-        QCOMPARE(analyse(m_project).rows().size(), 2); // deleted for good
+        QCOMPARE(column(rowsOf(r), "TipKU"), (QStringList{"КУ-75", "УКМ-70"}));
+        QCOMPARE(rowsOf(analyse(m_project)).size(), 2); // deleted for good
 
         // Rows evaluated with mode 2 and a limit they miss go with the daily criteria.
         r = analyse(m_project, {"--all-companies", "--mode", "2", "--cosf-min", "0,99"});
         QCOMPARE(r.code, 0);
-        const int all = r.rows().size();
+        const int all = rowsOf(r).size();
         QVERIFY(all > 20); // the delivered catalogue too
         r = analyse(m_project, {"--drop", "daily-criteria"});
         QCOMPARE(r.code, 0);
-        for (const QJsonValue &row : r.rows())
+        for (const QJsonValue &row : rowsOf(r))
             QVERIFY(row["Rejim"].toString() == "полная компенсация" || row["Cosf_sr"].toDouble() >= 0.99);
-        QVERIFY(r.rows().size() < all);
+        QVERIFY(rowsOf(r).size() < all);
     }
 
     void pointOrComma()
@@ -138,7 +128,7 @@ private slots:
         const Run point = analyse(m_other, type + QStringList{"--cosf-tr", "0.95", "--kp", "0.1"});
         QCOMPARE(comma.code, 0);
         QCOMPARE(point.code, 0);
-        QJsonObject a = comma.rows()[0].toObject(), b = point.rows()[0].toObject();
+        QJsonObject a = rowsOf(comma)[0].toObject(), b = rowsOf(point)[0].toObject();
         a.remove("Kod");
         b.remove("Kod");
         QCOMPARE(a, b);
@@ -202,12 +192,12 @@ private slots:
     void newProjectStartsEmpty()
     {
         QCOMPARE(analyse(m_other, {"--company", "Тест"}).code, 0);
-        const int rows = analyse(m_other).rows().size();
+        const int rows = rowsOf(analyse(m_other)).size();
         QVERIFY(rows > 0);
         QCOMPARE(cli({"delete", m_other}).code, 0);
         const QString next = importProject("Новый");
         QVERIFY(next != m_other);
-        QCOMPARE(analyse(next).rows().size(), 0);
+        QCOMPARE(rowsOf(analyse(next)).size(), 0);
     }
 };
 

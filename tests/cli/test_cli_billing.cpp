@@ -1,35 +1,25 @@
 // Billing rules and the fixed part of an installation through the command-line program: the
 // billing command, the billing and Qfix keys of import and export, analyse --qfix, and refused
 // input that leaves the store as it was.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using korvan::test::CliRun;
+using korvan::test::runCli;
 
 class TestCliBilling : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     // 0-6 h: 10 kW, 4 kVAr; 6-18 h: 20 kW, 10 kVAr; 18-24 h: 10 kW, 6 kVAr; the reactive price 0,2.
     static QByteArray dayProject(const QString &extra = {})
@@ -59,7 +49,7 @@ class TestCliBilling : public QObject {
         return r.code == 0 ? r.json()["Kod"].toInt() : -1;
     }
 
-    int projectCount() { return cli({"list"}).json().array().size(); }
+    int projectCount() { return cli({"list"}).doc().array().size(); }
 
 private slots:
     void initTestCase()
@@ -93,7 +83,7 @@ private slots:
         QCOMPARE(zones[1].toObject(), (QJsonObject{{"T1", 7}, {"T2", 23}, {"Tarif_a", 1.2}, {"Tarif_q", 0.4}}));
         QVERIFY(!zones[0].toObject().contains("Tarif_q"));
 
-        const QJsonObject export0 = cli({"export", QString::number(kod)}).json().object();
+        const QJsonObject export0 = cli({"export", QString::number(kod)}).json();
         const QJsonObject p = export0["project0.db"].toObject();
         QCOMPARE(p["$Wa"].toDouble(), 369.0);
         QCOMPARE(p["$Wq"].toDouble(), 26.2);
@@ -176,7 +166,7 @@ private slots:
             R"(, "billing": {"zones": [{"T1": 0, "T2": 12, "Tarif_a": "0,5"}, {"T1": 12, "T2": 24, "Tarif_a": 1.5, "Tarif_q": 0.1}],
                 "Tg_hours": [8, 20], "Tarif_q_lead": 0.05})"));
         QVERIFY(kod > 0);
-        const QJsonObject exported = cli({"export", QString::number(kod)}).json().object();
+        const QJsonObject exported = cli({"export", QString::number(kod)}).json();
         QCOMPARE(
             exported["billing"].toObject(),
             (QJsonObject{{"zones", QJsonArray{QJsonObject{{"T1", 0}, {"T2", 12}, {"Tarif_a", 0.5}},

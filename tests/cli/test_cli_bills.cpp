@@ -1,8 +1,9 @@
 // The load graph from monthly bills through the command-line program.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,28 +31,17 @@ QByteArray yearOfBills(const QByteArray &tail = {})
 
 } // namespace
 
+using korvan::test::CliRun;
+using korvan::test::runCli;
+
 class TestCliBills : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     QString importProject(const QByteArray &extra = {})
     {

@@ -1,34 +1,24 @@
 // The economic parameters and figures through the command-line program.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using korvan::test::CliRun;
+using korvan::test::runCli;
 
 class TestCliEconomics : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
     QList<int> m_types;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     QString importProject(const QByteArray &economics)
     {

@@ -1,4 +1,6 @@
 // korvan-vkp-cli graph-from-file: the periods as JSON, the problems of the file on standard error.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,26 +9,22 @@
 #include <QTimeZone>
 #include <QtTest>
 
+using korvan::test::CliRun;
+using korvan::test::runCli;
+
 class TestCliGraphFromFile : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-    };
+    using Run = CliRun;
 
     static Run cli(const QStringList &args, const QString &zone = {})
     {
-        QProcess p;
+        QProcessEnvironment env;
         if (!zone.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env = QProcessEnvironment::systemEnvironment();
             env.insert("TZ", zone);
-            p.setProcessEnvironment(env);
         }
-        p.start(qEnvironmentVariable("KORVAN_CLI"), args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+        return runCli({}, args, {}, env);
     }
 
 private slots:

@@ -1,6 +1,8 @@
 // Every input the command-line program reads is checked before anything is written: each bad
 // input below is refused with exit code 2, a message naming where the fault is, and a store
 // whose every row is as it was.
+#include "CliRun.h"
+
 #include "cli/CliCommands.h"
 #include "cli/JsonShape.h"
 #include "cli/JsonText.h"
@@ -52,27 +54,18 @@ QString storeContent(const QString &file)
     return out;
 }
 
+using korvan::test::CliRun;
+using korvan::test::runCli;
+
 class TestCliInputChecks : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
     qint64 m_kod = 0;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
 private slots:
     void initTestCase()

@@ -1,35 +1,25 @@
 // The project and catalogue commands of the command-line program, as a user runs them.
+#include "CliRun.h"
+
 #include "cli/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using korvan::test::CliRun;
+using korvan::test::runCli;
 
 class TestCliProjects : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     QString write(const QString &name, const QByteArray &text)
     {
@@ -50,7 +40,7 @@ class TestCliProjects : public QObject {
             .toUtf8();
     }
 
-    int rowCount(const char *listCommand = "list") { return cli({listCommand}).json().array().size(); }
+    int rowCount(const char *listCommand = "list") { return cli({listCommand}).doc().array().size(); }
 
 private slots:
     void initTestCase()
@@ -60,7 +50,7 @@ private slots:
             {"Name": "КУ-75", "Q": 75, "Pp": 0.005, "Unom": 400, "Cena": 10000, "modules": [{"Qstup": 50, "Kol_vo": 1}, {"Qstup": 25, "Kol_vo": 1}]},
             {"Name": "КУ-пусто", "Q": 10, "Pp": 0.005, "Unom": 400, "Cena": null, "modules": []}]}])");
         QCOMPARE(r.code, 0);
-        const QJsonArray added = r.json().array();
+        const QJsonArray added = r.doc().array();
         QCOMPARE(added.size(), 2);
         QCOMPARE(added[0]["Company"].toString(), QStringLiteral("Тест"));
         QCOMPARE(added[1]["KodKU1"].toInt(), added[0]["KodKU1"].toInt() + 1);
@@ -85,10 +75,10 @@ private slots:
                  "--owner", "Другой завод"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
-        const QJsonObject printed = r.json().object();
+        const QJsonObject printed = r.json();
         QCOMPARE(printed["Tarif_a"].toDouble(), 1.2);
         QCOMPARE(printed["ProjOwner"].toString(), QStringLiteral("Другой завод"));
-        const QJsonObject edited = cli({"export", kod}).json().object();
+        const QJsonObject edited = cli({"export", kod}).json();
         QCOMPARE(printed, edited["project0.db"].toObject());
 
         QByteArray fresh = projectJson(variant);
@@ -97,7 +87,7 @@ private slots:
         fresh.replace(R"("Tarif_a": "0.715", "Tarif_q": "0,02")", R"("Tarif_a": 1.2, "Tarif_q": 0.05)");
         r = cli({"import", write("fresh.json", fresh)});
         QCOMPARE(r.code, 0);
-        const QJsonObject imported = cli({"export", QString::number(r.json()["Kod"].toInt())}).json().object();
+        const QJsonObject imported = cli({"export", QString::number(r.json()["Kod"].toInt())}).json();
         // Keys, date and time aside, the two are the same to the last digit.
         const auto withoutKeys = [](QJsonValue v, const auto &self) -> QJsonValue {
             if (v.isArray()) {
@@ -136,7 +126,7 @@ private slots:
         // Keys in table order.
         QVERIFY(r.out.startsWith(
             QStringLiteral("{\"project0.db\":{\"Kod\":%1,\"Name\":\"Цех 1\",\"ProjOwner\"").arg(kod).toUtf8()));
-        const QJsonObject e = r.json().object();
+        const QJsonObject e = r.json();
         const QJsonObject p0 = e["project0.db"].toObject();
         QCOMPARE(p0["Ws_m"].toDouble(), 41106.45);
         QCOMPARE(p0["ProjDate"].toString(), QDate::currentDate().toString(Qt::ISODate));
@@ -151,13 +141,13 @@ private slots:
         QCOMPARE(v["project3.DB"].toArray().size(), 2);
         QVERIFY(v["project3.DB"].toArray()[0].toObject().contains("project4.DB"));
         QCOMPARE(cli({"recalc", QString::number(kod)}).code, 0);
-        const QJsonObject again = cli({"export", QString::number(kod)}).json().object();
+        const QJsonObject again = cli({"export", QString::number(kod)}).json();
         QCOMPARE(again, e); // nothing changed, so nothing moves
 
         r = cli({"copy", QString::number(kod)});
         QCOMPARE(r.code, 0);
         const int copy = r.json()["Kod"].toInt();
-        const QJsonObject c = cli({"export", QString::number(copy)}).json().object();
+        const QJsonObject c = cli({"export", QString::number(copy)}).json();
         QCOMPARE(c["project0.db"].toObject()["Name"].toString(), QStringLiteral("Цех 1_1"));
         QCOMPARE(c["project2.db"].toArray()[0].toObject()["Srok"], v["Srok"]);
         r = cli({"copy", QString::number(kod), "--name", "Другой"});
@@ -185,7 +175,7 @@ private slots:
                      R"({"VarNum": "4", "Kp": "0.12", "Company": "Тест", "TipKU": "КУ-75", "Rejim": "cos(f) не менее заданного значения", "Cosf_min": "0.95"})"))});
         QCOMPARE(r.err, QString());
         const QString kod = QString::number(r.json()["Kod"].toInt());
-        const QJsonObject e = cli({"export", kod}).json().object();
+        const QJsonObject e = cli({"export", kod}).json();
         QCOMPARE(e["project0.db"].toObject()["Tarif_a"].toDouble(), 0.715);
         const QJsonObject v = e["project2.db"].toArray()[0].toObject();
         QCOMPARE(v["Kp"].toDouble(), 0.12);
@@ -315,7 +305,7 @@ private slots:
             {"catalogue-import", "-"},
             R"([{"Company": "Тест", "types": [{"Name": "Б", "Q": 5, "Pp": 0.005, "Unom": 400, "modules": [{"Qstup": 5, "Kol_vo": 1}]}]}])");
         QCOMPARE(ok.code, 0);
-        const QJsonArray all = cli({"catalogue-export"}).json().array();
+        const QJsonArray all = cli({"catalogue-export"}).doc().array();
         int test = 0;
         for (const QJsonValue &c : all)
             if (c["Company"].toString() == "Тест") {

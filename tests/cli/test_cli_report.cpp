@@ -1,4 +1,6 @@
 // The report command of the command-line program, and the report opened by a word processor.
+#include "CliRun.h"
+
 #include "SavedReport.h"
 #include "XmlElement.h"
 #include "ZipReader.h"
@@ -16,14 +18,13 @@ using korvan::test::SavedReport;
 using korvan::test::XmlElement;
 using korvan::test::ZipReader;
 
+using korvan::test::CliRun;
+using korvan::test::runCli;
+
 class TestCliReport : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
     QString m_project;
@@ -52,13 +53,7 @@ class TestCliReport : public QObject {
 
     Run cli(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.filePath("data")} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+        return runCli(m_dir.filePath("data"), args, input, {}, 120000);
     }
 
     QString out(const QString &name) const { return m_dir.filePath(name); }

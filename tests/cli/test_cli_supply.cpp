@@ -1,34 +1,24 @@
 // The resonance check through the command-line program: supply, the Detuning key of the
 // catalogue, the supply and harmonics of import and export, and the resonance filter of analyse.
+#include "CliRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using korvan::test::CliRun;
+using korvan::test::runCli;
 
 class TestCliSupply : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QString err;
-        QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-    };
+    using Run = CliRun;
 
     QTemporaryDir m_dir;
 
-    Run cli(const QStringList &args, const QByteArray &input = {})
-    {
-        QProcess p;
-        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + args);
-        if (!input.isEmpty())
-            p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    Run cli(const QStringList &args, const QByteArray &input = {}) { return runCli(m_dir.path(), args, input); }
 
     // 0–8 h: 100 kW, 80 kVAr; 8–24 h: 50 kW, 30 kVAr. Full compensation switches 70 and 30 kVAr.
     QByteArray project(const QString &supply)
@@ -76,7 +66,7 @@ private slots:
         const Run r = cli({"catalogue-export"});
         QCOMPARE(r.code, 0);
         QJsonObject plain, detuned;
-        for (const QJsonValue &c : r.json().array())
+        for (const QJsonValue &c : r.doc().array())
             for (const QJsonValue &t : c["types"].toArray()) {
                 if (t["Name"].toString() == "КУ-70")
                     plain = t.toObject();
@@ -87,13 +77,13 @@ private slots:
         QCOMPARE(detuned["Detuning"].toDouble(), 7.0);
 
         // A bad value names the key's field and adds nothing.
-        const int before = cli({"catalogue-export"}).json().array().size();
+        const int before = cli({"catalogue-export"}).doc().array().size();
         const Run bad = cli(
             {"catalogue-import", "-"},
             R"([{"Company": "Плохая", "types": [{"Name": "X", "Q": 5, "Pp": 0.005, "Unom": 400, "Cena": 1, "Detuning": 120, "modules": [{"Qstup": 5, "Kol_vo": 1}]}]}])");
         QCOMPARE(bad.code, 2);
         QCOMPARE(bad.err, QStringLiteral("Значение поля \"p, %\" должно быть не меньше 0 и меньше 100."));
-        QCOMPARE(cli({"catalogue-export"}).json().array().size(), before);
+        QCOMPARE(cli({"catalogue-export"}).doc().array().size(), before);
     }
 
     void importExportAndSupply()
@@ -103,7 +93,7 @@ private slots:
         QVERIFY(kod > 0);
         Run r = cli({"export", QString::number(kod)});
         QCOMPARE(r.code, 0);
-        QJsonObject e = r.json().object();
+        QJsonObject e = r.json();
         QCOMPARE(
             e["supply"].toObject(),
             QJsonDocument::fromJson(R"({"Str": 70, "Uk": 4, "Ssc_net": null, "Harmonics": [5, 7, 11, 13]})").object());
@@ -134,18 +124,18 @@ private slots:
 
         r = cli({"supply", QString::number(kod), "--clear"});
         QCOMPARE(r.code, 0);
-        e = cli({"export", QString::number(kod)}).json().object();
+        e = cli({"export", QString::number(kod)}).json();
         QVERIFY(e["supply"].isNull());
         QVERIFY(e["project2.db"][0]["harmonics"]["Resonance"].isNull());
     }
 
     void importRefusesBadSupply()
     {
-        const int projects = cli({"list"}).json().array().size();
+        const int projects = cli({"list"}).doc().array().size();
         const Run r = cli({"import", "-"}, project(R"("supply": {"Str": 70, "Uk": 4, "Harmonics": [5, 60]},)"));
         QCOMPARE(r.code, 2);
         QCOMPARE(r.err, QStringLiteral("Ошибка в «supply.Harmonics[1]»: значение 60 больше допустимого 50."));
-        QCOMPARE(cli({"list"}).json().array().size(), projects);
+        QCOMPARE(cli({"list"}).doc().array().size(), projects);
     }
 
     void analyseDropsResonance()
