@@ -141,8 +141,9 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
     split->setChildrenCollapsible(false);
     split->addWidget(upper);
     split->addWidget(buildAnalysis());
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    // The analysis rows get the larger share of the height: a taller screen shows more of them.
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
 
     auto *spr = new QPushButton(QStringLiteral("Справочник..."), this);
     spr->setObjectName(QStringLiteral("btnSpr"));
@@ -183,7 +184,8 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
     connect(m_mode, &ModePanel::cosfTextChanged, this, &TSelKU_Fm::UpdateSelectionButtons);
     connect(m_mode, &ModePanel::cosfTextChanged, this, &TSelKU_Fm::UpdateDiapQku);
     connect(m_mode, &ModePanel::modeChanged, this, &TSelKU_Fm::UpdateDiapQku);
-    resize(1000, 760);
+    // As large as a laptop's screen allows (the placement fits it to smaller ones).
+    resize(1100, 900);
 }
 
 QWidget *TSelKU_Fm::buildVariantFields()
