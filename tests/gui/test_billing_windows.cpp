@@ -7,6 +7,8 @@
 #include "core/data/BillingTables.h"
 #include "core/project/BillingCommands.h"
 #include "gui/app/TMainForm.h"
+#include "gui/widgets/CursorGrid.h"
+#include "gui/widgets/CursorModel.h"
 #include "gui/compensation/TSelKU_Fm.h"
 #include "gui/project/TBillingForm.h"
 #include "gui/project/TProjForm.h"
@@ -133,6 +135,18 @@ private slots:
         addVariant(dm, v);
         QCOMPARE(variantQfix(*td.store, dm.tblProj2->currentKod()), 10.0);
         TMainForm form(dm);
+        // The variant grid shows the fixed part beside the mode; a variant without one shows none.
+        CursorModel *variants = form.findChild<CursorGrid *>("DBGrid2")->cursorModel();
+        int qfix = 0;
+        while (qfix < variants->columnCount() && variants->headerData(qfix, Qt::Horizontal) != "Qfix, кВАр")
+            ++qfix;
+        QCOMPARE(variants->index(0, qfix).data().toString(), QStringLiteral("10"));
+        v.varNum = "2";
+        v.qfix = "0";
+        addVariant(dm, v);
+        QCOMPARE(variants->rowCount(), 2);
+        QCOMPARE(variants->index(1, qfix).data().toString(), QString());
+        QCOMPARE(variants->index(0, qfix).data().toString(), QStringLiteral("10"));
         QMenu *project = form.findChild<QMenu *>("mnProject");
         for (const char *name : {"mnBilling", "mnZoneBill"}) {
             QAction *a = form.findChild<QAction *>(name);

@@ -294,14 +294,15 @@ private slots:
             const QColor background = model->columns()[c].background.isValid() ? model->columns()[c].background : cream;
             QCOMPARE(background, colour);
         }
-        // The lifecycle figures follow the yearly columns, on the yearly blue; the resonance
-        // check's five columns close the grid.
-        QCOMPARE(model->columnCount(), 58);
+        // The fixed part follows the mode's columns, the lifecycle figures follow it on the yearly
+        // blue; the resonance check's five columns close the grid.
+        QCOMPARE(model->columnCount(), 59);
         QCOMPARE(model->headerData(model->columnOf("Srok"), Qt::Horizontal).toString(), "Срок, лет");
-        QCOMPARE(model->headerData(model->columnCount() - 9, Qt::Horizontal).toString(), "cos(f) тр");
-        for (int c = 50; c < 53; ++c) {
+        QCOMPARE(model->headerData(model->columnCount() - 10, Qt::Horizontal).toString(), "cos(f) тр");
+        QCOMPARE(model->headerData(50, Qt::Horizontal).toString(), "Qfix, кВАр");
+        for (int c = 51; c < 54; ++c) {
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(),
-                     (QStringList{"ЧДД, грн", "ВНД, %", "Срок диск., лет"}[c - 50]));
+                     (QStringList{"ЧДД, грн", "ВНД, %", "Срок диск., лет"}[c - 51]));
             QCOMPARE(model->columns()[c].background, blue);
         }
         QCOMPARE(model->headerData(model->columnCount() - 1, Qt::Horizontal).toString(), "Ч опер., ч");

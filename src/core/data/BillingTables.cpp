@@ -113,6 +113,20 @@ void copyProjectBilling(Store &store, qint64 sourceKod, qint64 copyKod)
     storeProjectBilling(store, copyKod, projectBilling(store, sourceKod));
 }
 
+QHash<qint64, double> variantQfixes(Store &store, qint64 projectKod)
+{
+    QHash<qint64, double> out;
+    if (store.formatVersion() < BillingTablesVersion)
+        return out;
+    Statement &q = store.prepared(QStringLiteral("SELECT q.\"Kod0\", q.\"Qfix\" FROM \"project2_qfix.db\" q JOIN "
+                                                 "\"project2.db\" v ON v.\"Kod\" = q.\"Kod0\" WHERE v.\"Kod0\" = ?"));
+    q.bind(0, projectKod);
+    while (q.next())
+        out.insert(q.column(0).toLongLong(), q.column(1).toDouble());
+    q.reset();
+    return out;
+}
+
 double variantQfix(Store &store, qint64 variantKod)
 {
     if (store.formatVersion() < BillingTablesVersion)

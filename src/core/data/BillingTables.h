@@ -37,6 +37,8 @@ void storeProjectBilling(Store &store, qint64 projectKod, const BillingRules &ru
 void copyProjectBilling(Store &store, qint64 sourceKod, qint64 copyKod);
 
 double variantQfix(Store &store, qint64 variantKod);
+// Those of a project's variants that have one, by the variant's key: one read for a grid.
+QHash<qint64, double> variantQfixes(Store &store, qint64 projectKod);
 // 0 removes the row.
 void storeVariantQfix(Store &store, qint64 variantKod, double qfix);
 void setCandidateQfix(Store &store, qint64 rowKod, double qfix);

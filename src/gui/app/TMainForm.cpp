@@ -33,6 +33,7 @@
 #include "gui/app/ToolIcons.h"
 #include "gui/charts/TDiagParF.h"
 #include "gui/charts/TDiagSutF.h"
+#include "gui/compensation/QfixColumn.h"
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TSelKompF.h"
 #include "gui/compensation/TSelKU_Fm.h"
@@ -479,7 +480,8 @@ QWidget *TMainForm::buildLowerPanel()
     m_grid2 = new CursorGrid(m_data.tblProj2, panel);
     m_grid2->setObjectName(QStringLiteral("DBGrid2"));
     m_grid2->setDefaultBackground(Cream);
-    m_grid2->setColumns(gridColumns(variantColumns()) + variantEconomicsColumns(m_data, SkyBlue) +
+    m_grid2->setColumns(gridColumns(variantColumns()) + QVector{variantQfixColumn(m_data)} +
+                        variantEconomicsColumns(m_data, SkyBlue) +
                         resonanceColumns(m_data.store(), ResonanceRows::Variants));
     layout->addWidget(caption("lblKU", QStringLiteral("Конденсаторные установки."), panel));
     layout->addWidget(m_grid2, 1);
