@@ -26,36 +26,15 @@ const QString MonthKeys[] = {QStringLiteral("Month"), QStringLiteral("Wp"), QStr
 
 QByteArray number(const std::optional<double> &v) { return v ? json::value(*v) : QByteArray("null"); }
 
-// The bills of an object the shape check passed, with their typical graph from the catalogue.
-MonthlyBills billsFromJson(TDataModule1 &data, const QJsonObject &in)
+// The bills of an object the shape check passed, for the current project, with their typical
+// graph from the catalogue.
+MonthlyBills projectBillsFromJson(TDataModule1 &data, const QJsonObject &in)
 {
-    MonthlyBills out;
-    QList<BillText> rows;
-    for (const QJsonValue &v : in.value(QStringLiteral("months")).toArray()) {
-        const QJsonObject o = v.toObject();
-        rows.append({numberText(o, MonthKeys[0]), numberText(o, MonthKeys[1]), numberText(o, MonthKeys[2]),
-                     numberText(o, MonthKeys[3])});
-    }
-    out.bills.months = parseBills(rows, int(data.tblProj0->asFloat(fld::MonthDay)));
-    const QJsonValue basis = in.value(QStringLiteral("Basis"));
-    if (!basis.isUndefined() && !basis.isNull()) {
-        const QString text = basis.isString() ? basis.toString() : QString::number(basis.toInt());
-        const std::optional<BillBasis> b = parseBasis(text);
-        if (!b) // the shape check lets no other value through
-            throw KorvanError(QStringLiteral("Поле «Basis»: неизвестное значение «%1».").arg(text));
-        out.bills.basis = *b;
-    }
-    out.bills.yearly = in.value(QStringLiteral("Yearly")).toBool(false);
-    const QJsonObject typical = in.value(QStringLiteral("typical")).toObject();
-    out.industry = textOf(typical, fld::Otrasl);
-    out.enterprise = textOf(typical, fld::Name);
-    const auto graph = catalogueTypicalGraph(data.store(), out.industry, out.enterprise);
-    if (!graph)
-        throw KorvanError(QStringLiteral("Поле «typical»: предприятие «%1» отрасли «%2» не найдено в справочнике "
-                                         "суточных графиков.")
-                              .arg(out.enterprise, out.industry));
-    out.typical = *graph;
-    return out;
+    Store &store = data.store();
+    return billsFromJson(in, int(data.tblProj0->asFloat(fld::MonthDay)),
+                         [&store](const QString &industry, const QString &enterprise) {
+                             return catalogueTypicalGraph(store, industry, enterprise);
+                         });
 }
 
 QByteArray basisJson(const BillBasis &basis)
@@ -108,11 +87,42 @@ QByteArray outcomeJson(TDataModule1 &data, const MonthlyBills &bills, const Bill
 
 } // namespace
 
+MonthlyBills billsFromJson(const QJsonObject &in, int monthDay, const TypicalGraphLookup &typicalGraph)
+{
+    MonthlyBills out;
+    QList<BillText> rows;
+    for (const QJsonValue &v : in.value(QStringLiteral("months")).toArray()) {
+        const QJsonObject o = v.toObject();
+        rows.append({numberText(o, MonthKeys[0]), numberText(o, MonthKeys[1]), numberText(o, MonthKeys[2]),
+                     numberText(o, MonthKeys[3])});
+    }
+    out.bills.months = parseBills(rows, monthDay);
+    const QJsonValue basis = in.value(QStringLiteral("Basis"));
+    if (!basis.isUndefined() && !basis.isNull()) {
+        const QString text = basis.isString() ? basis.toString() : QString::number(basis.toInt());
+        const std::optional<BillBasis> b = parseBasis(text);
+        if (!b) // the shape check lets no other value through
+            throw KorvanError(QStringLiteral("Поле «Basis»: неизвестное значение «%1».").arg(text));
+        out.bills.basis = *b;
+    }
+    out.bills.yearly = in.value(QStringLiteral("Yearly")).toBool(false);
+    const QJsonObject typical = in.value(QStringLiteral("typical")).toObject();
+    out.industry = textOf(typical, fld::Otrasl);
+    out.enterprise = textOf(typical, fld::Name);
+    const auto graph = typicalGraph(out.industry, out.enterprise);
+    if (!graph)
+        throw KorvanError(QStringLiteral("Поле «typical»: предприятие «%1» отрасли «%2» не найдено в справочнике "
+                                         "суточных графиков.")
+                              .arg(out.enterprise, out.industry));
+    out.typical = *graph;
+    return out;
+}
+
 void importBills(TDataModule1 &data, const QJsonValue &bills)
 {
     if (bills.isUndefined())
         return;
-    applyProjectBills(data, billsFromJson(data, bills.toObject()));
+    applyProjectBills(data, projectBillsFromJson(data, bills.toObject()));
 }
 
 QByteArray billsJson(Store &store, qint64 projectKod)
@@ -140,7 +150,7 @@ QByteArray billsCommand(Context &context)
     const QJsonValue input = readJsonInput(path);
     checkJson(billsInput(), input);
     TDataModule1 &data = context.data();
-    const MonthlyBills bills = billsFromJson(data, input.toObject());
+    const MonthlyBills bills = projectBillsFromJson(data, input.toObject());
     const BillsOutcome outcome = applyProjectBills(data, bills);
     return outcomeJson(data, bills, outcome);
 }

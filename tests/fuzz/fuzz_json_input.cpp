@@ -1,11 +1,40 @@
-// Fuzz target: the strict JSON reader and the shape checks of both inputs (import and
-// catalogue-import). Any bytes must end in a value or a refusal, never in a crash.
+// Fuzz target: the strict JSON reader and the shape checks of the inputs (import, catalogue-import
+// and bills), then the bills' reading and checks and the scaling of a typical graph to them. Any
+// bytes must end in a value or a refusal, never in a crash.
+#include "cli/CliBills.h"
 #include "cli/JsonReader.h"
 #include "cli/JsonShape.h"
 #include "core/Messages.h"
+#include "core/calc/Bills.h"
+#include "core/graphs/BillCommands.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+
+// A day of three periods, one of them without reactive load: the graphs a bill is scaled on.
+std::optional<std::vector<korvan::LoadPeriod>> typicalGraph(const QString &industry, const QString &)
+{
+    if (industry.isEmpty())
+        return std::nullopt;
+    if (industry.startsWith(QLatin1Char('P')))
+        return std::vector<korvan::LoadPeriod>{{0, 8, 40, 0}, {8, 20, 100, 0}, {20, 24, 50, 0}};
+    return std::vector<korvan::LoadPeriod>{{0, 8, 40, 30}, {8, 20, 100, 100}, {20, 24, 50, 0}};
+}
+
+void readBills(const QJsonValue &value)
+{
+    try {
+        korvan::cli::checkJson(korvan::cli::billsInput(), value);
+        const korvan::MonthlyBills bills = korvan::cli::billsFromJson(value.toObject(), 21, typicalGraph);
+        if (!korvan::billsProblem(bills.bills, bills.typical))
+            korvan::billsOutcome(bills);
+    } catch (const korvan::KorvanError &) {
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -22,5 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } catch (const korvan::KorvanError &) {
         }
     }
+    readBills(value);
+    // An imported project carries its bills as a member.
+    if (value.isObject() && value.toObject().contains(QStringLiteral("bills")))
+        readBills(value.toObject().value(QStringLiteral("bills")));
     return 0;
 }
