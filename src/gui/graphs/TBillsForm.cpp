@@ -53,7 +53,7 @@ TBillsForm::TBillsForm(QWidget *parent)
       m_yearly(new QCheckBox(QStringLiteral("&Годовые итоги по счетам"), this)), m_maxima(new QLabel(this))
 {
     setObjectName(QStringLiteral("BillsForm"));
-    setWindowTitle(QStringLiteral("Суточный график по счетам"));
+    setWindowTitle(QStringLiteral("Суточный график по счетам."));
 
     m_grid->setObjectName(QStringLiteral("GridBills"));
     m_grid->setHorizontalHeaderLabels(

@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace korvan {
 
-// "Суточный график по счетам": the monthly bills of the current project (one row per month; a
+// "Суточный график по счетам.": the monthly bills of the current project (one row per month; a
 // month without energies has no bill), the typical graph they scale (industry and enterprise of
 // the catalogue), the bill the project's graph is made from and whether the year is the sum of
 // the twelve months. It shows the maxima the basis bill gives the typical graph and, for the bills
