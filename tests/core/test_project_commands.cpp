@@ -125,6 +125,7 @@ private slots:
         QVERIFY(dm.tblProj0->isNull("Tgfe"));
         // A variant on a period without load: no loss term, no division.
         replaceProjectGraph(dm, {{0, 12, 0, 0}, {12, 24, 60, 20}});
+        QCOMPARE(dm.tblProj1->asFloat("T1"), 0.0); // a new graph is shown from its start
         appendRow(*dm.tblProj2, {{"VarNum", 1}, {"Pp", 0.005}, {"Kp", 0.12}});
         appendRow(*dm.tblProj3, {{"T1", 0}, {"T2", 12}, {"P", 0}, {"Q", 0}, {"Qku", 10}});
         recalculateProject(dm);

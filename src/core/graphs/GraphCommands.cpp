@@ -25,6 +25,7 @@ void replaceGraph(TDataModule1 &data, const QList<LoadPeriod> &periods, bool end
         endProjectBillYear(data.store(), data.tblProj0->currentKod());
     TDataModule1::deleteAllRows(p);
     appendPeriods(p, periods);
+    p.first(); // the new graph is shown from its start
     rebuildVariants(data);
     refreshProjectResults(data.store(), data.tblProj0->currentKod());
     command.commit();
