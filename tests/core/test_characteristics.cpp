@@ -11,13 +11,13 @@ namespace {
 
 const TariffInput exampleTariff{0.715, 0.02, 21, 260};
 
-// The periods as the hook stores them: computed, then read back.
+// The periods as the totals read them: computed, with their unrounded energies and money.
 std::vector<StoredPeriod> stored(const QList<LoadPeriod> &graph, const TariffInput &tariff)
 {
     std::vector<StoredPeriod> out;
     for (const LoadPeriod &p : graph) {
-        const PeriodValues v = computePeriod(p, tariff);
-        out.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
+        const PeriodSums e = computePeriod(p, tariff).exact;
+        out.push_back({p.T1, p.T2, p.Q, e.Wa, e.Wq, e.Ws, e.PayWa, e.PayWq, e.PayWs});
     }
     return out;
 }
