@@ -115,9 +115,8 @@ std::optional<double> paybackYears(std::optional<double> Cena, std::optional<dou
 
 // The variant's totals over its compensated periods, in table order, from the sums of their
 // unrounded values. Savings are the project's stored totals minus the variant's rounded totals;
-// monthly and yearly values multiply the unrounded daily sums. Empty when the variant has no period: its stored totals are then
-// left alone.
-// Under billing rules the day's money of the bill stands for the sums of the periods' money.
+// monthly and yearly values multiply the unrounded daily sums. Empty when the variant has no period: its stored totals
+// are then left alone. Under billing rules the day's money of the bill stands for the sums of the periods' money.
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant,

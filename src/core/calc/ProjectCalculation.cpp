@@ -65,8 +65,7 @@ std::optional<VariantTotals> variantDay(const VariantInput &variant, const std::
         bill = compensatedBill(periods, values, in.billing, in.tariff);
         for (size_t i = 0; i < values.size(); ++i) {
             CompensatedValues &v = values[i];
-            shareMoney(bill->periods[i], v.PayWak, v.PayWqk, v.PayWsk, v.exact.PayWak, v.exact.PayWqk,
-                       v.exact.PayWsk);
+            shareMoney(bill->periods[i], v.PayWak, v.PayWqk, v.PayWsk, v.exact.PayWak, v.exact.PayWqk, v.exact.PayWsk);
         }
     }
     return variantTotalsOf(values, project, variant, days, bill ? &*bill : nullptr);
