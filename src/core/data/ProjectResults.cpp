@@ -485,7 +485,7 @@ std::optional<StoredProjectCalculation> storedProjectCalculation(Store &store, q
     tx.commit();
     if (!read)
         return std::nullopt;
-    StoredProjectCalculation out{calculateProject(read->in), {}};
+    StoredProjectCalculation out{read->in, calculateProject(read->in), {}};
     for (const StoredRow &v : read->variants)
         out.variantKods << v.kod;
     return out;

@@ -35,6 +35,7 @@ void refreshAllProjectResults(Store &store);
 // that the day's sums add, the bills of its days). The variants' keys in the calculation's order.
 // None when the project does not exist.
 struct StoredProjectCalculation {
+    ProjectCalculationInput input;
     ProjectCalculation calculation;
     QList<qint64> variantKods;
 };
