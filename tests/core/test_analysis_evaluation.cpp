@@ -62,7 +62,8 @@ private slots:
         QTest::newRow("range") << 3 << QList<double>{10, 50} << QList<double>{0.94, 0.93, 0.95, 0.36}
                                << QList<double>{42.31, 888.5, 11000.46, 3.18} << QVariantList{0.92, 0.98, null};
         QTest::newRow("nearest 0,97") << 4 << QList<double>{25, 55} << QList<double>{0.981, 0.97, 0.99, 0.181}
-                                      << QList<double>{55.62, 1168.11, 14462.29, 2.42} << QVariantList{null, null, 0.97};
+                                      << QList<double>{55.62, 1168.11, 14462.29, 2.42}
+                                      << QVariantList{null, null, 0.97};
     }
     void rowOfTheExample()
     {
