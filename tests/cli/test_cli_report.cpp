@@ -161,8 +161,8 @@ private slots:
         QVERIFY2(all.contains("Приложение: таблица интервалов»") && all.contains("«минуты.xlsx»"),
                  qPrintable(all.left(3000)));
         // Each hour's calculation once per graph (the load and two variants), no interval's.
-        QCOMPARE(text.filter(QRegularExpression("^\\d\\d:\\d\\d - \\d\\d:\\d\\d \\(интервалов: 60\\): ")).size(),
-                 3 * 24);
+        QCOMPARE(text.filter(QRegularExpression("^\\d\\d:\\d\\d - \\d\\d:\\d\\d: Wp = ")).size(), 24);
+        QCOMPARE(text.filter(QRegularExpression("^\\d\\d:\\d\\d - \\d\\d:\\d\\d: Qку = ")).size(), 2 * 24);
         QCOMPARE(text.filter(QRegularExpression("^Период замера")).size(), 0);
         QVERIFY(!all.contains("1,233333") && !all.contains("0,016667"));
         // The day's sums in one line each.

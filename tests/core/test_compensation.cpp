@@ -53,7 +53,7 @@ StoredCompensatedPeriod stored(const CompensatedValues &v)
 
 // One load sampled every `minutes`: each hour's samples at that hour's powers and switched power,
 // the times k times the interval, as a meter file gives them. The losses in the modules of a
-// minute (0,0125 to 0,0208 kWh) are what rounding each period before the sum distorts most.
+// minute (0,0125 to 0,0192 kWh) are what rounding each period before the sum distorts most.
 ProjectCalculationInput sampledProject(int minutes)
 {
     ProjectCalculationInput in;
@@ -66,7 +66,7 @@ ProjectCalculationInput sampledProject(int minutes)
         const int hour = k / perHour;
         const LoadPeriod p{k * step, (k + 1) * step, 200 + 7.3 * hour, 170.4 + 5.9 * hour};
         in.periods.push_back(p);
-        variant.periods.push_back({p, 150.0 + 50 * (hour % 3)});
+        variant.periods.push_back({p, 150.0 + 40 * (hour % 3)});
     }
     return in;
 }

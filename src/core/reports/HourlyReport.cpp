@@ -56,10 +56,16 @@ QString intervalsText(const std::vector<LoadPeriod> &periods)
     return QStringLiteral("%1 по %2 мин").arg(count, numberText(R(minutes, 2)));
 }
 
-// The label that opens an hour's calculation paragraph.
-QString hourLabel(const HourSpan &span)
+// The size of the hours' calculation lines: a day of them for every variant stays a few pages.
+constexpr int HourLineSize = 10;
+
+// The label that opens an hour's calculation paragraph; its number of intervals when it has not
+// the usual number (the first hour of the graph's).
+QString hourLabel(const HourSpan &span, size_t usual)
 {
-    return QStringLiteral("%1 - %2 (интервалов: %3): ").arg(clockText(span.T1), clockText(span.T2)).arg(span.count);
+    const QString hours = clockText(span.T1) + QStringLiteral(" - ") + clockText(span.T2);
+    return span.count == usual ? hours + QStringLiteral(": ")
+                               : hours + QStringLiteral(" (интервалов: %1): ").arg(span.count);
 }
 
 // What the hours of a table are, and where every interval is.
@@ -93,29 +99,25 @@ bool billed(ReportContext &report)
 
 // The first factor of a product line as printed: rounded as shown when the printed numbers give
 // the printed result, otherwise before rounding, which does.
-QString factorText(double exact, double other, double result, bool &unrounded)
+QString factorText(double exact, double other, double result)
 {
-    unrounded = R(R(exact, 2) * other, 2) != R(result, 2);
+    const bool unrounded = R(R(exact, 2) * other, 2) != R(result, 2);
     return numberText(unrounded ? R(exact, 6) : R(exact, 2));
 }
 
-// A money line of an hour: its energy (the sum of its intervals') times the price.
+// A money line of an hour: its energy (the sum of its intervals', before rounding where the
+// rounded one would not give the result) times the price.
 QString moneyLine(const QString &name, double energy, double price, double pay)
 {
-    bool unrounded = false;
-    const QString factor = factorText(energy, price, pay, unrounded);
-    return QStringLiteral("%1 = %2 * %3 = %4 грн%5")
-        .arg(name, factor, numberText(price), rounded(pay),
-             unrounded ? QStringLiteral(" (энергия до округления)") : QString());
+    const QString factor = factorText(energy, price, pay);
+    return QStringLiteral("%1 = %2 * %3 = %4 грн").arg(name, factor, numberText(price), rounded(pay));
 }
 
 // The sum of two printed (rounded) terms and the total of the unrounded values: said so when the
 // printed terms do not give it.
 QString sumText(double a, double b, double total)
 {
-    const QString note = R(R(a, 2) + R(b, 2), 2) == R(total, 2)
-                             ? QString()
-                             : QStringLiteral(" (слагаемые округлены, сумма - неокругленных значений)");
+    const QString note = R(R(a, 2) + R(b, 2), 2) == R(total, 2) ? QString() : QStringLiteral(" (слагаемые округлены)");
     return QStringLiteral("%1 + %2 = %3").arg(rounded(a), rounded(b), rounded(total)) + note;
 }
 
@@ -125,9 +127,17 @@ QString zoneShareLine(const QString &name, double value)
 }
 
 // An hour's calculation: its label, then its formulas in one paragraph.
-void writeHour(ReportContext &report, const HourSpan &span, const QStringList &parts)
+void writeHour(ReportContext &report, const HourSpan &span, size_t usual, const QStringList &parts)
 {
-    WriteWordFormula(report.word, hourLabel(span) + parts.join(QStringLiteral("; ")) + QStringLiteral(".\r"));
+    WriteWordFormula(report.word, hourLabel(span, usual) + parts.join(QStringLiteral("; ")) + QStringLiteral(".\r"),
+                     HourLineSize);
+}
+
+// The hours' usual number of intervals: that of the first hour.
+template <typename Hour>
+size_t usualCount(const std::vector<Hour> &hours)
+{
+    return hours.empty() ? 0 : hours.front().span.count;
 }
 
 } // namespace
@@ -187,11 +197,15 @@ void WriteHourlyPeriodCalculations(ReportContext &report)
     const StoredProjectCalculation &c = calculationOf(report);
     const double tarifA = c.input.tariff.Tarif_a, tarifQ = c.input.tariff.Tarif_q;
     const bool byZones = billed(report);
-    WriteWordParagraph(report.word,
-                       QStringLiteral("По часам: Wp, Wq, Ws и оплата часа - суммы значений его интервалов до "
-                                      "округления; P = Wp / t и Q = Wq / t - средние мощности за час "
-                                      "длительностью t, ч.\r"));
-    for (const LoadHour &h : loadHours(c.input.periods, c.calculation.periods)) {
+    const std::vector<LoadHour> hours = loadHours(c.input.periods, c.calculation.periods);
+    WriteWordFormula(report.word,
+                     QStringLiteral("По часам (интервалов в часе: %1): Wp, Wq, Ws и оплата часа - суммы значений "
+                                    "его интервалов до округления; P = Wp / t и Q = Wq / t - средние мощности за "
+                                    "час длительностью t, ч; в строках оплаты энергия - до округления, где "
+                                    "округленная не дает результата.\r")
+                         .arg(usualCount(hours)),
+                     HourLineSize);
+    for (const LoadHour &h : hours) {
         const PeriodValues &v = h.values;
         const PeriodSums &e = v.exact;
         const QString t = numberText(R(h.span.T2 - h.span.T1, 6));
@@ -213,7 +227,7 @@ void WriteHourlyPeriodCalculations(ReportContext &report)
             parts << moneyLine(QStringLiteral("$Wp"), e.Wa, tarifA, e.PayWa)
                   << moneyLine(QStringLiteral("$Wq"), e.Wq, tarifQ, e.PayWq);
         parts << QStringLiteral("$Ws = %1 грн").arg(sumText(e.PayWa, e.PayWq, e.PayWs));
-        writeHour(report, h.span, parts);
+        writeHour(report, h.span, usualCount(hours), parts);
     }
     WriteWordText(report.word, QStringLiteral("\r"));
 }
@@ -227,20 +241,25 @@ void WriteHourlyCompensatedCalculations(ReportContext &report)
     const QString Pp = report.data.tblProj2->asString(fld::Pp);
     const QString Kp = report.data.tblProj2->asString(fld::Kp);
     const bool byZones = billed(report);
+    const std::vector<CompensatedHour> hours =
+        compensatedHours(c.input.variants[i].periods, c.calculation.variants[i].periods);
     WriteWordFormula(report.word,
-                     QStringLiteral("По часам: Qку и Qк - средние мощности за час длительностью t, ч; Wpк, Wsк и "
-                                    "оплата часа - суммы значений его интервалов до округления, Wpк интервала = A - "
-                                    "A * %1 * (I0^{2} - Iк^{2}) / I0^{2} + Wpп, где A - его активная энергия без "
-                                    "компенсации, I0 и Iк - токи без компенсации и с ней.\r")
-                         .arg(Kp));
-    for (const CompensatedHour &h : compensatedHours(c.input.variants[i].periods, c.calculation.variants[i].periods)) {
+                     QStringLiteral("По часам (интервалов в часе: %1): Qку и Qк - средние мощности за час "
+                                    "длительностью t, ч; Wpк, Wsк и оплата часа - суммы значений его интервалов до "
+                                    "округления, Wpк интервала = A - A * %2 * (I0^{2} - Iк^{2}) / I0^{2} + Wpп, где "
+                                    "A - его активная энергия без компенсации, I0 и Iк - токи без компенсации и с "
+                                    "ней; в строках оплаты энергия - до округления, где округленная не дает "
+                                    "результата.\r")
+                         .arg(usualCount(hours))
+                         .arg(Kp),
+                     HourLineSize);
+    for (const CompensatedHour &h : hours) {
         const CompensatedValues &v = h.values;
         const CompensatedSums &e = v.exact;
-        const double hours = h.span.T2 - h.span.T1;
-        const QString t = numberText(R(hours, 6));
+        const double length = h.span.T2 - h.span.T1;
+        const QString t = numberText(R(length, 6));
         const QString P = rounded(h.P), Q1 = rounded(v.Q1);
-        bool unrounded = false;
-        const QString q1 = factorText(v.Q1, hours, v.Wqk, unrounded);
+        const QString q1 = factorText(v.Q1, length, v.Wqk);
         QStringList parts{
             QStringLiteral("Qку = %1 кВАр").arg(rounded(h.Qku)),
             QStringLiteral("Qк = %1 кВАр").arg(Q1),
@@ -259,7 +278,7 @@ void WriteHourlyCompensatedCalculations(ReportContext &report)
             parts << moneyLine(QStringLiteral("$Wp"), e.Wak, tarifA, e.PayWak)
                   << moneyLine(QStringLiteral("$Wq"), e.Wqk, tarifQ, e.PayWqk);
         parts << QStringLiteral("$Ws = %1 грн").arg(sumText(e.PayWak, e.PayWqk, e.PayWsk));
-        writeHour(report, h.span, parts);
+        writeHour(report, h.span, usualCount(hours), parts);
     }
     WriteWordText(report.word, QStringLiteral("\r"));
 }
