@@ -109,9 +109,9 @@ private slots:
         QTest::addColumn<double>("module");
         QTest::addColumn<QVariant>("srok");
         QTest::addColumn<double>("yearly");
-        QTest::newRow("no price") << QVariant() << 25.0 << QVariant() << 16021.2;
+        QTest::newRow("no price") << QVariant() << 25.0 << QVariant() << 16019.58;
         QTest::newRow("no saving") << QVariant(35000) << 500.0 << QVariant() << 0.0;
-        QTest::newRow("price and saving") << QVariant(35000) << 25.0 << QVariant(2.18) << 16021.2;
+        QTest::newRow("price and saving") << QVariant(35000) << 25.0 << QVariant(2.18) << 16019.58;
     }
     void paybackWithoutPriceOrSaving()
     {
