@@ -174,19 +174,6 @@ void setProjectEconomics(TDataModule1 &data, const EconomicInput &input)
     data.tblSel_KU->refresh();
 }
 
-void copyProjectEconomics(Store &store, qint64 sourceKod, qint64 copyKod)
-{
-    // The key is cast: the server does not guess a parameter's type in a select list.
-    Statement &q = store.prepared(QStringLiteral("INSERT INTO \"econom.db\" "
-                                                 "SELECT CAST(? AS BIGINT), \"Rate\", \"Life\", \"Maint\", \"Mont\" "
-                                                 "FROM \"econom.db\" WHERE \"Kod0\"=? "
-                                                 "ON CONFLICT (\"Kod0\") DO UPDATE SET %1")
-                                      .arg(QLatin1String(EconomicsUpdate)));
-    q.bind(0, copyKod);
-    q.bind(1, sourceKod);
-    q.run();
-}
-
 EconomicFigures variantEconomics(const TTable &variants, const TTable::Row &row, const EconomicParams &params)
 {
     return economicFigures(optionalIn(row, variants.fieldIndex(fld::Cena)),

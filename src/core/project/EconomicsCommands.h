@@ -42,8 +42,6 @@ EconomicParams currentEconomics(const TDataModule1 &data);
 // value is refused) and has the variant and analysis cursors re-read their rows, so the windows
 // show the figures recomputed with them.
 void setProjectEconomics(TDataModule1 &data, const EconomicInput &input);
-// Gives the copy of a project the parameters of its source (inside the copy's transaction).
-void copyProjectEconomics(Store &store, qint64 sourceKod, qint64 copyKod);
 
 // The figures of a variant (a project2.db row: its Cena and D$Ws_g).
 EconomicFigures variantEconomics(const TTable &variants, const TTable::Row &row, const EconomicParams &params);
