@@ -18,13 +18,13 @@ using korvan::test::runCli;
 
 namespace {
 
-// A row of `analyse` without the keys the copy renumbers.
+// A row of `analyse` without the keys a copy renumbers (its own, its project's, its catalogue type's).
 QJsonArray withoutKeys(const QJsonArray &rows)
 {
     QJsonArray out;
     for (const QJsonValue &row : rows) {
         QJsonObject o = row.toObject();
-        for (const char *key : {"Kod", "Kod0"})
+        for (const char *key : {"Kod", "Kod0", "KodKU0", "KodKU1"})
             o.remove(QLatin1String(key));
         out << o;
     }
