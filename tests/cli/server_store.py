@@ -366,8 +366,9 @@ def store_copy(program, tmp, cluster):
     check(contents(source) == contents(server) == contents(back), "... and a recalculation of the copies changes nothing")
     # A copy of a project takes its analysis rows along, on the server too.
     for cli in (source, server):
-        copied = cli("copy", str(kods[3]))["Kod"]
-        check(without_keys(cli("analyse", str(copied))["rows"]) == without_keys(cli("analyse", str(kods[3]))["rows"])
+        last = cli("list")[-1]["Kod"]  # the project analysed with its own Kp and Qfix, keyed anew on the server
+        copied = cli("copy", str(last))["Kod"]
+        check(without_keys(cli("analyse", str(copied))["rows"]) == without_keys(cli("analyse", str(last))["rows"])
               and cli("analyse", str(copied))["rows"], "copy keeps the analysis rows (%s)" % cli.store)
         cli("delete", str(copied))
     code, _, err = copy(source, back)
