@@ -13,6 +13,7 @@
 #include "core/compensation/AnalysisCommands.h"
 #include "core/compensation/AnalysisFilters.h"
 #include "core/compensation/ResonanceCommands.h"
+#include "core/data/BillingTables.h"
 #include "core/data/CommandScope.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -151,12 +152,16 @@ QByteArray analyseProject(Context &context)
     TTable &table = *data.tblSel_KU;
     // The money the npv order sorts by, shown with each row as the window's grid shows it.
     const EconomicParams params = currentEconomics(data);
+    // The fixed part each row was evaluated with, where it has one (rows without keep their shape).
+    const QHash<qint64, double> fixedParts = candidateQfixes(data.store(), data.tblProj0->currentKod());
     QList<QByteArray> rows;
-    for (table.first(); !table.eof(); table.next())
-        rows << json::row(
-            table, candidateEconomicsMembers(data, params) +
-                       QList<QPair<QString, QByteArray>>{
-                           {QStringLiteral("harmonics"), candidateHarmonicsJson(data.store(), table.currentKod())}});
+    for (table.first(); !table.eof(); table.next()) {
+        QList<QPair<QString, QByteArray>> extra = candidateEconomicsMembers(data, params);
+        extra.append({QStringLiteral("harmonics"), candidateHarmonicsJson(data.store(), table.currentKod())});
+        if (const double qfix = fixedParts.value(table.currentKod()); qfix != 0.0)
+            extra.append({QStringLiteral("Qfix"), json::value(qfix)});
+        rows << json::row(table, extra);
+    }
     return json::object(
         {{QStringLiteral("rows"), json::array(rows)},
          {QStringLiteral("optimum"), optimum ? QByteArray::number(*optimum) : QByteArray("null")},

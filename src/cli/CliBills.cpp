@@ -63,7 +63,7 @@ QByteArray outcomeJson(TDataModule1 &data, const MonthlyBills &bills, const Bill
     QList<QByteArray> variants;
     TTable &v = *data.tblProj2;
     for (v.first(); !v.eof(); v.next())
-        variants << json::object({{fld::VarNum, json::string(v.asString(fld::VarNum))},
+        variants << json::object({{fld::VarNum, json::value(v.value(fld::VarNum))},
                                   {fld::DPayWs_g, number(v.asOptional(fld::DPayWs_g))},
                                   {fld::Srok, number(v.asOptional(fld::Srok))}});
     QList<QByteArray> months;

@@ -1,6 +1,7 @@
 #include "cli/JsonShape.h"
 #include "cli/CliSupport.h"
 
+#include "core/calc/Billing.h"
 #include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 #include "core/data/Schema.h"
@@ -42,7 +43,7 @@ const JsonShape Variant{"Вариант компенсации (элемент `
     {.name = "KodKU1", .kind = K::Integer, .meaning = "код установки в справочнике (вместо Company и TipKU)", .min = 1, .max = MaxCode},
     {.name = "Company", .kind = K::Text, .meaning = "компания справочника", .storedIn = "sKU0.db.Company"},
     {.name = "TipKU", .kind = K::Text, .meaning = "установка компании", .storedIn = "sKU1.DB.Name"},
-    {.name = "Kp", .kind = K::Number, .meaning = "коэффициент потерь, кВт/квар (0,12)", .max = 1},
+    {.name = "Kp", .kind = K::Number, .meaning = "коэффициент потерь в питающей сети: доля активной энергии, без единиц (0,12)", .max = 1},
     {.name = "Rejim", .kind = K::Text, .meaning = "режим подбора модулей, как в окне (полная компенсация)", .storedIn = "project2.db.Rejim"},
     {.name = "Cosf_min", .kind = K::Number, .meaning = "наименьший cos(f)", .min = 0, .max = 1},
     {.name = "Cosf_max", .kind = K::Number, .meaning = "наибольший cos(f)", .min = 0, .max = 1},
@@ -65,17 +66,20 @@ const JsonShape Economics{"Экономические параметры (`econo
 }};
 
 const JsonShape BillingZoneShape{"Зона суток (элемент `billing.zones`)", {
-    {.name = "T1", .kind = K::Number, .required = true, .meaning = "начало зоны, ч (0-24)", .min = 0, .max = 24},
-    {.name = "T2", .kind = K::Number, .required = true, .meaning = "конец зоны, ч (больше T1; зона через полночь - двумя строками)", .min = 0, .max = 24},
+    {.name = "Name", .kind = K::Text, .meaning = "название зоны (\"Пик\"), у каждой зоны свое; без него - зона без названия"},
     {.name = "Tarif_a", .kind = K::Number, .required = true, .meaning = "тариф на активную энергию в зоне, грн/кВтч (> 0)", .max = MaxTariff},
     {.name = "Tarif_q", .kind = K::Number, .meaning = "тариф на реактивную энергию в зоне, грн/кВАрч (> 0; без него - тариф проекта)", .max = MaxTariff},
+    {.name = "intervals", .kind = K::RangeArray, .meaning = "интервалы зоны [[T1, T2], ...], ч; T1 > T2 - через полночь ([23, 7])", .min = 0, .max = 24, .excludes = "T1", .maxItems = MaxZoneIntervals},
+    {.name = "T1", .kind = K::Number, .meaning = "начало зоны одного интервала, ч (вместо intervals, вместе с T2)", .min = 0, .max = 24},
+    {.name = "T2", .kind = K::Number, .meaning = "конец зоны одного интервала, ч (вместо intervals, вместе с T1)", .min = 0, .max = 24},
 }};
 
 const JsonShape Billing{"Правила расчета оплаты (`billing`)", {
-    {.name = "zones", .kind = K::Array, .meaning = "зоны суток: 1-3 строки без пропусков и перекрытий от 0 до 24 ч (без них - тарифы проекта)", .nested = &BillingZoneShape, .maxItems = 3},
+    {.name = "zones", .kind = K::Array, .meaning = "зоны суток: 1-4 зоны, в них не более 12 интервалов без пропусков и перекрытий от 0 до 24 ч (без них - тарифы проекта)", .nested = &BillingZoneShape, .maxItems = MaxBillingZones},
     {.name = "Tg_limit", .kind = K::Number, .meaning = "допустимый tg(f): реактивная энергия до Tg_limit * Wp не оплачивается", .min = 0, .max = 10},
     {.name = "Tg_hours", .kind = K::NumberArray, .meaning = "[T1, T2]: часы, в которые оплачивается реактивная энергия (вне их - бесплатно)", .min = 0, .max = 24, .exactItems = 2},
     {.name = "Tarif_q_lead", .kind = K::Number, .meaning = "тариф на реактивную энергию, выданную в сеть, грн/кВАрч (0)", .min = 0, .max = MaxTariff},
+    {.name = "Tg_months", .kind = K::IntegerArray, .meaning = "месяцы (1-12), в которые оплачивается реактивная энергия, каждый один раз (без них - весь год)", .min = 1, .max = 12, .maxItems = 12},
 }};
 
 const JsonShape BillMonth{"Счёт за месяц (элемент `bills.months`)", {
@@ -156,6 +160,8 @@ QString kindName(JsonKind kind)
         return QStringLiteral("массивом целых чисел");
     case K::NumberArray:
         return QStringLiteral("массивом чисел");
+    case K::RangeArray:
+        return QStringLiteral("массивом пар чисел [начало, окончание]");
     case K::Bool:
         return QStringLiteral("логическим значением (true или false)");
     case K::Word:
@@ -323,6 +329,8 @@ void checkValue(const JsonKey &key, const QJsonValue &v, const QString &path)
         const QJsonArray items = v.toArray();
         if (key.exactItems > 0 && items.size() != key.exactItems)
             refuse(path, QStringLiteral("нужно %1 элемента, а не %2.").arg(key.exactItems).arg(items.size()));
+        if (key.maxItems > 0 && items.size() > key.maxItems)
+            refuse(path, QStringLiteral("%1 элементов, больше допустимых %2.").arg(items.size()).arg(key.maxItems));
         const JsonKind kind = key.kind == K::IntegerArray ? K::Integer : K::Number;
         const JsonKey element{.name = "", .kind = kind, .min = key.min, .max = key.max};
         for (qsizetype i = 0; i < items.size(); ++i) {
@@ -332,6 +340,19 @@ void checkValue(const JsonKey &key, const QJsonValue &v, const QString &path)
                        QStringLiteral("элемент должен быть %1, а не %2.").arg(kindName(kind), jsonTypeName(items[i])));
             checkNumber(element, items[i], itemPath);
         }
+        return;
+    }
+    case K::RangeArray: {
+        if (!v.isArray())
+            wrongType();
+        const QJsonArray items = v.toArray();
+        if (key.maxItems > 0 && items.size() > key.maxItems)
+            refuse(path, QStringLiteral("%1 элементов, больше допустимых %2.").arg(items.size()).arg(key.maxItems));
+        if (items.isEmpty())
+            refuse(path, QStringLiteral("нужен хотя бы один интервал [начало, окончание]."));
+        const JsonKey pair{.name = "", .kind = K::NumberArray, .min = key.min, .max = key.max, .exactItems = 2};
+        for (qsizetype i = 0; i < items.size(); ++i)
+            checkValue(pair, items[i], QStringLiteral("%1[%2]").arg(path).arg(i));
         return;
     }
     }
@@ -354,6 +375,8 @@ QString kindColumn(const JsonKey &key)
         return QStringLiteral("массив целых чисел");
     case K::NumberArray:
         return QStringLiteral("массив чисел");
+    case K::RangeArray:
+        return QStringLiteral("массив пар чисел");
     case K::Bool:
         return QStringLiteral("true или false");
     case K::Word:

@@ -10,7 +10,8 @@ namespace korvan::cli {
 
 // What a JSON value may be. A number may also be written as text ("0,92" or "0.92"). A Word is
 // one of the texts of `words` or a whole number within the limits.
-enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, NumberArray, Bool, Word };
+// A RangeArray is an array of [from, to] pairs of numbers, each within the limits.
+enum class JsonKind { Text, Number, Integer, Object, Array, IntegerArray, NumberArray, RangeArray, Bool, Word };
 
 struct JsonShape;
 

@@ -21,7 +21,7 @@ import tempfile
 
 # The lifecycle figures of a row and the day's bill under billing rules: the same independent
 # models the engine's cross-check uses.
-from crosscheck_engine import day_bill, economic_figures, random_billing
+from crosscheck_engine import day_bill, economic_figures, random_billing, reactive_pay, rule_months
 
 CAPTIONS = [
     "полная компенсация",
@@ -71,13 +71,17 @@ def project_values(periods, ta, tq, month, year, billing=None):
         t = p["T2"] - p["T1"]
         wa = R(p["P"] * t, 2)
         wq = R(p["Q"] * t, 2)
-        pay = R(R(wa * ta, 2) + R(wq * tq, 2), 2)
+        pay = R(R(wa * ta, 2) + R(reactive_pay(wq, tq), 2), 2)
         s_pay += pay
+    year_pay = s_pay
     if billing:
         day = [(p["T1"], p["T2"], R(p["P"] * (p["T2"] - p["T1"]), 2), p["Q"]) for p in periods]
-        s_pay = day_bill(day, billing, ta, tq)[2]
+        s_pay = year_pay = day_bill(day, billing, ta, tq)[2]
+        k = len(rule_months(billing))
+        if k < 12:  # a season: the year averages a day in it and a day out of it
+            year_pay = (k * s_pay + (12 - k) * day_bill(day, billing, ta, tq, False)[2]) / 12
     qs = [p["Q"] for p in periods]
-    return {"Ws": R(s_pay, 2), "Ws_m": R(s_pay * month, 2), "Ws_g": R(s_pay * year, 2),
+    return {"Ws": R(s_pay, 2), "Ws_m": R(s_pay * month, 2), "Ws_g": R(year_pay * year, 2),
             "Qmin": R(min(qs), 2), "Qmax": R(max(qs), 2)}
 
 
@@ -156,7 +160,7 @@ def evaluate(project, totals, typ, mode, cosf, kp):
         s_wqk += wqk
         s_wsk += wsk
         s_pa += R(project["Tarif_a"] * wak, 2)
-        s_pq += R(project["Tarif_q"] * wqk, 2)
+        s_pq += R(reactive_pay(wqk, project["Tarif_q"]), 2)
         pay_wsk = R(s_pa + s_pq, 2)
         if cmin == -1 or cmin > c:
             cmin = c
@@ -164,9 +168,16 @@ def evaluate(project, totals, typ, mode, cosf, kp):
             cmax = c
     if s_wsk == 0 or s_wak == 0:
         return None
+    year_day_pay = pay_wsk
     if project.get("billing"):
-        pay_wsk = R(day_bill(day, project["billing"], project["Tarif_a"], project["Tarif_q"])[2], 2)
-    dg = R(totals["Ws_g"] - R(project["YearDay"] * pay_wsk, 2), 2)
+        billing = project["billing"]
+        pay_wsk = R(day_bill(day, billing, project["Tarif_a"], project["Tarif_q"])[2], 2)
+        year_day_pay = pay_wsk
+        k = len(rule_months(billing))
+        if k < 12:  # a season: the year averages a day in it and a day out of it
+            outside = R(day_bill(day, billing, project["Tarif_a"], project["Tarif_q"], False)[2], 2)
+            year_day_pay = (k * pay_wsk + (12 - k) * outside) / 12
+    dg = R(totals["Ws_g"] - R(project["YearDay"] * year_day_pay, 2), 2)
     srok = None
     if typ["Cena"] is not None and dg != 0:
         srok = R(typ["Cena"] / dg, 2)

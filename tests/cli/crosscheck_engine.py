@@ -60,6 +60,12 @@ def current(s):
     return R(s / SQRT3 / VOLTAGE, 2)
 
 
+def reactive_pay(wq, price, lead_price=0.0):
+    """Reactive energy drawn is paid at its price, energy fed back (wq < 0) at the leading price,
+    0 unless the rules give one: the payment is never below 0."""
+    return max(wq, 0.0) * price + max(-wq, 0.0) * lead_price
+
+
 def period_values(p, tarif_a, tarif_q):
     """One load period without compensation; each step uses the rounded earlier results."""
     T1, T2, P, Q = p["T1"], p["T2"], p["P"], p["Q"]
@@ -72,14 +78,15 @@ def period_values(p, tarif_a, tarif_q):
     r["Wq"] = R(Q * (T2 - T1), 2)
     r["Ws"] = R(math.sqrt(r["Wa"] * r["Wa"] + r["Wq"] * r["Wq"]), 2)
     r["$Wa"] = R(r["Wa"] * tarif_a, 2)
-    r["$Wq"] = R(r["Wq"] * tarif_q, 2)
+    r["$Wq"] = R(reactive_pay(r["Wq"], tarif_q), 2)
     r["$Ws"] = R(r["$Wa"] + r["$Wq"], 2)
     return r
 
 
-def project_totals(periods, rows, month_day, year_day, bill=None):
+def project_totals(periods, rows, month_day, year_day, bill=None, year_bill=None):
     """The project's daily, monthly and yearly values from the stored period values; under billing
-    rules the money is the day's bill (active, reactive, the day's payment)."""
+    rules the money is the day's bill (active, reactive, the day's payment); with a season of the
+    rules the year's money is YearDay times the year's average day (year_bill)."""
     sums = {k: 0.0 for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws")}
     for row in rows:
         for k in sums:
@@ -108,6 +115,9 @@ def project_totals(periods, rows, month_day, year_day, bill=None):
     for suffix, n in (("_m", month_day), ("_g", year_day)):
         for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws"):
             r[k + suffix] = R(sums[k] * n, 2)
+    if year_bill:
+        for k, x in zip(("$Wa", "$Wq", "$Ws"), year_bill):
+            r[k + "_g"] = R(x * year_day, 2)
     r["Qmin"] = R(qmin, 2)
     r["Qmax"] = R(qmax, 2)
     return r
@@ -135,7 +145,7 @@ def compensated_values(p, qku, pp, kp, tarif_a, tarif_q):
     r["Wqk"] = R(r["Q1"] * (T2 - T1), 2)
     r["Wsk"] = R(math.sqrt(r["Wak"] * r["Wak"] + r["Wqk"] * r["Wqk"]), 2)
     r["$Wak"] = R(r["Wak"] * tarif_a, 2)
-    r["$Wqk"] = R(r["Wqk"] * tarif_q, 2)
+    r["$Wqk"] = R(reactive_pay(r["Wqk"], tarif_q), 2)
     r["$Wsk"] = R(r["$Wak"] + r["$Wqk"], 2)
     return r
 
@@ -143,8 +153,9 @@ def compensated_values(p, qku, pp, kp, tarif_a, tarif_q):
 SUM_FIELDS = ("Wakp", "Wak", "Wqk", "Wsk", "$Wak", "$Wqk", "$Wsk")
 
 
-def variant_totals(sums, proj, month_day, year_day):
-    """The variant's totals and savings from the unrounded sums of its compensated periods."""
+def variant_totals(sums, proj, month_day, year_day, year_bill=None):
+    """The variant's totals and savings from the unrounded sums of its compensated periods; with a
+    season of the rules the year's money is YearDay times the year's average day (year_bill)."""
     v = {}
     v["Cosf_i"] = div_or_none(sums["Wak"], sums["Wsk"], 3)
     v["Tgf_i"] = div_or_none(sums["Wqk"], sums["Wak"], 3)
@@ -165,9 +176,10 @@ def variant_totals(sums, proj, month_day, year_day):
         v["DWp" + suffix] = R(proj["Wa" + suffix] - v["Wp" + suffix], 2)
         v["DWq" + suffix] = R(proj["Wq" + suffix] - v["Wq" + suffix], 2)
         v["DWs" + suffix] = R(proj["Ws" + suffix] - v["Ws" + suffix], 2)
-        v["$Wp" + suffix] = R(sums["$Wak"] * n, 2)
-        v["$Wq" + suffix] = R(sums["$Wqk"] * n, 2)
-        v["$Ws" + suffix] = R(sums["$Wsk"] * n, 2)
+        money = (sums["$Wak"], sums["$Wqk"], sums["$Wsk"]) if suffix == "_m" or not year_bill else year_bill
+        v["$Wp" + suffix] = R(money[0] * n, 2)
+        v["$Wq" + suffix] = R(money[1] * n, 2)
+        v["$Ws" + suffix] = R(money[2] * n, 2)
         v["D$Wp" + suffix] = R(proj["$Wa" + suffix] - v["$Wp" + suffix], 2)
         v["D$Wq" + suffix] = R(proj["$Wq" + suffix] - v["$Wq" + suffix], 2)
         v["D$Ws" + suffix] = R(proj["$Ws" + suffix] - v["$Ws" + suffix], 2)
@@ -175,7 +187,7 @@ def variant_totals(sums, proj, month_day, year_day):
 
 
 def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_day, year_day, srok=None,
-                   billing=None):
+                   billing=None, in_season=True, average_year=False):
     """The compensated periods and the variant's record as the command that writes them leaves it.
 
     The totals come from all the periods the command leaves; the payback is worked out from the
@@ -191,14 +203,18 @@ def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_da
             sums[k] += row[k]
     if not rows:
         return rows, None
+    year_bill = None
     if billing:
-        pay_a, pay_q, total, shares = day_bill(
-            [(p["T1"], p["T2"], r["Wak"], r["Q1"]) for p, r in zip(periods, rows)], billing, tarif_a, tarif_q)
+        day = [(p["T1"], p["T2"], r["Wak"], r["Q1"]) for p, r in zip(periods, rows)]
+        pay_a, pay_q, total, shares = day_bill(day, billing, tarif_a, tarif_q, in_season)
         for row, share in zip(rows, shares):
             row["$Wak"], row["$Wqk"] = R(share[0], 2), R(share[1], 2)
             row["$Wsk"] = R(row["$Wak"] + row["$Wqk"], 2)
         sums["$Wak"], sums["$Wqk"], sums["$Wsk"] = pay_a, pay_q, total
-    totals = variant_totals(sums, proj, month_day, year_day)
+        if average_year:
+            year_bill = season_year_day(billing, (pay_a, pay_q, total),
+                                        day_bill(day, billing, tarif_a, tarif_q, False)[:3])
+    totals = variant_totals(sums, proj, month_day, year_day, year_bill)
     saving = totals["D$Ws_g"]
     if cena is not None and saving is not None and saving != 0:
         srok = R(cena / saving, 2)
@@ -206,31 +222,69 @@ def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_da
     return rows, totals
 
 
-def day_bill(periods, billing, tarif_a, tarif_q):
+def rule_months(billing):
+    """The months in which the reactive energy rule applies: Tg_months, or all twelve."""
+    return set(billing.get("Tg_months") or range(1, 13)) if billing else set(range(1, 13))
+
+
+def season_year_day(billing, inside, outside):
+    """The year's average day under a season of the rule: (k*inside + (12-k)*outside)/12 for each
+    of the day's active money, reactive money and payment, k the months of the rule."""
+    k = len(rule_months(billing))
+    if k == 12:
+        return inside
+    return tuple((k * a + (12 - k) * b) / 12 for a, b in zip(inside, outside))
+
+
+def zone_intervals(zone):
+    """A zone's intervals: "intervals" or its one row T1-T2."""
+    return zone["intervals"] if "intervals" in zone else [[zone["T1"], zone["T2"]]]
+
+
+def day_bill(periods, billing, tarif_a, tarif_q, in_season=True):
     """The day's bill under billing rules, as the rules read: every period (T1, T2, Wp, Q1) cut at
     the zone borders and at the allowance hours, each part getting its period's energies in
     proportion to its length; per zone Wp, Wq+ = max(Q1, 0)*dt, Wq- = max(-Q1, 0)*dt; billed
     Wqb = max(0, Wq+ - Tg_limit*Wp) over the parts inside the hours (Wq+ there without a limit);
-    payment sum(Wp*Tarif_a + Wqb*Tarif_q + Wq-*Tarif_q_lead).  Rows with the same prices are one
-    zone.  Returns the day's active and reactive money, the day's payment summed zone by zone as
-    the formula reads, and each period's (active, reactive) share:
-    active at its parts' zone prices, reactive as its share of each zone's billed energy by its Wq+
-    inside the hours, plus its fed-back energy."""
+    payment sum(Wp*Tarif_a + Wqb*Tarif_q + Wq-*Tarif_q_lead).  A zone is a category with one or
+    more intervals (T1 > T2 crosses midnight: T1-24 and 0-T2), its allowance over the sums of all
+    of them; zones without a name and with the same prices are one.  In a month outside Tg_months
+    no hour is inside: what is drawn is free, what is fed back is billed.  Returns the day's active
+    and reactive money, the day's payment summed zone by zone as the formula reads, and each
+    period's (active, reactive) share: active at its parts' zone prices, reactive as its share of
+    each zone's billed energy by its Wq+ inside the hours, plus its fed-back energy."""
     lead = billing.get("Tarif_q_lead") or 0.0
     limit = billing.get("Tg_limit") or 0.0
     hours = billing.get("Tg_hours") or [-1e300, 1e300]
-    rows = sorted(billing.get("zones") or [], key=lambda z: z["T1"])
+    if not in_season:
+        hours = [0.0, 0.0]
     zones = []  # [tarif_a, tarif_q]
-    cuts = []  # (from, to, zone index)
-    if not rows:
+    keys = []  # what makes a zone one: its name, or its prices when it has none
+    cuts = []  # [from, to, key index]
+    if not billing.get("zones"):
         zones.append([tarif_a, tarif_q])
-        cuts.append((-1e300, 1e300, 0))
+        cuts.append([-1e300, 1e300, 0])
     else:
-        for z in rows:
+        for z in billing["zones"]:
             prices = [z["Tarif_a"], z.get("Tarif_q") if z.get("Tarif_q") is not None else tarif_q]
-            if prices not in zones:
+            key = ("name", z["Name"].strip(), len(keys)) if (z.get("Name") or "").strip() else ("prices", prices)
+            if key not in keys:
+                keys.append(key)
                 zones.append(prices)
-            cuts.append([z["T1"], z["T2"], zones.index(prices)])
+            for a, b in zone_intervals(z):
+                pieces = [(a, b)] if a < b else [(a, 24), (0, b)]
+                for lo, hi in pieces:
+                    if hi > lo:
+                        cuts.append([lo, hi, keys.index(key)])
+        cuts.sort(key=lambda c: c[0])
+        # The zones in the order of their first hour.
+        order = []
+        for c in cuts:
+            if c[2] not in order:
+                order.append(c[2])
+        zones = [zones[k] for k in order]
+        for c in cuts:
+            c[2] = order.index(c[2])
         cuts[0][0] = -1e300
         cuts[-1][1] = 1e300
     n = len(zones)
@@ -371,16 +425,22 @@ def expected_project(inp, types):
     md, yd = inp["MonthDay"], inp["YearDay"]
     periods = inp["periods"]
     billing = inp.get("billing")
+    # A month of bills is billed by its own month's rule; without bills the day shown is one in
+    # the season and the year averages the months in it and out of it.
+    in_season = inp.get("_in_season", True)
+    average_year = bool(billing) and "_in_season" not in inp and len(rule_months(billing)) < 12
     rows = [dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], **period_values(p, ta, tq)) for p in periods]
-    bill = None
+    bill = year_bill = None
     if billing:
-        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(periods, rows)],
-                                               billing, ta, tq)
+        day = [(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(periods, rows)]
+        pay_a, pay_q, total, shares = day_bill(day, billing, ta, tq, in_season)
         bill = (pay_a, pay_q, total)
         for row, share in zip(rows, shares):
             row["$Wa"], row["$Wq"] = R(share[0], 2), R(share[1], 2)
             row["$Ws"] = R(row["$Wa"] + row["$Wq"], 2)
-    proj = project_totals(periods, rows, md, yd, bill)
+        if average_year:
+            year_bill = season_year_day(billing, bill, day_bill(day, billing, ta, tq, False)[:3])
+    proj = project_totals(periods, rows, md, yd, bill, year_bill)
     proj.update(Name=inp["Name"], ProjOwner=inp.get("ProjOwner"), ProjMemo=inp.get("ProjMemo"),
                 Tarif_a=ta, Tarif_q=tq, MonthDay=md, YearDay=yd)
     variants = []
@@ -400,7 +460,7 @@ def expected_project(inp, types):
             switched.append(sw)
         cena = t["Cena"] if t["Cena"] is not None else 0.0
         comp_rows, totals = variant_values(periods, qkus, t["Pp"], v["Kp"], cena, proj, ta, tq, md, yd,
-                                           billing=billing)
+                                           billing=billing, in_season=in_season, average_year=average_year)
         rec = dict(totals)
         if v.get("Qfix"):
             rec["Qfix"] = v["Qfix"]
@@ -430,12 +490,23 @@ def daily_share(typical, key):
 
 def bill_graph(bill, typical):
     """The typical graph scaled so that its daily energies times the bill's days are the bill's:
-    Pmax = Wp / (Days * share), each period's power Pmax * p / 100 to a whole kW, halves to even."""
+    Pmax = Wp / (Days * share); each period's power Pmax * p / 100 to 0,01 kW (kVAr), halves to
+    even, after adding what the periods before it lost to rounding (energy over its length); a
+    period at 0 stays 0 and no power goes below 0."""
     def maximum(energy, key):
         return 0.0 if energy == 0 else energy / (bill["Days"] * daily_share(typical, key))
     pmax, qmax = maximum(bill["Wp"], "P"), maximum(bill["Wq"], "Q")
-    return [dict(T1=p["T1"], T2=p["T2"], P=float(round(pmax * p["P"] / 100)), Q=float(round(qmax * p["Q"] / 100)))
-            for p in typical]
+    carry = {"P": 0.0, "Q": 0.0}
+
+    def power(p, key, top):
+        exact = top * p[key] / 100
+        t = p["T2"] - p["T1"]
+        if exact == 0 or not t > 0:
+            return R(exact, 2)
+        v = max(0.0, R(exact + carry[key] / t, 2))
+        carry[key] += (exact - v) * t
+        return v
+    return [dict(T1=p["T1"], T2=p["T2"], P=power(p, "P", pmax), Q=power(p, "Q", qmax)) for p in typical]
 
 
 def basis_bill(bills, basis):
@@ -470,7 +541,8 @@ def expected_with_bills(inp, types, bills, typical, basis, yearly):
             if rec["D$Ws_g"] == 0:  # the payback stays what it was before the bills
                 del rec["Srok"]
         return want
-    want = expected_project(dict(inp, periods=graph, MonthDay=base["Days"]), types)
+    # The graph's own day is the basis month's, billed as a month inside the season.
+    want = expected_project(dict(inp, periods=graph, MonthDay=base["Days"], _in_season=True), types)
     proj = want["project0.db"]
     proj["MonthDay"] = inp["MonthDay"]
     # Each month is the project over that month's graph, counted over the month's days: its variants
@@ -479,7 +551,8 @@ def expected_with_bills(inp, types, bills, typical, basis, yearly):
     month_proj, month_vars = [], []
     for bill in bills:
         month = expected_project(dict(inp, periods=bill_graph(bill, typical), MonthDay=bill["Days"],
-                                      YearDay=bill["Days"]), types)
+                                      YearDay=bill["Days"],
+                                      _in_season=bill["Month"] in rule_months(inp.get("billing"))), types)
         month_proj.append(month["project0.db"])
         month_vars.append(month["project2.db"])
     for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws"):
@@ -1085,7 +1158,31 @@ def random_billing(rng):
         billing["Tg_hours"] = rng.choice(([7, 23], [6, 22.5], [0, 24]))
     if rng.random() < 0.4:
         billing["Tarif_q_lead"] = decimal(rng, 0.01, 0.2, 2)
+    if not layout and rng.random() < 0.5:
+        billing["zones"] = published_zones(rng)
+    if rng.random() < 0.3:
+        billing["Tg_months"] = rng.choice(([11, 12, 1, 2, 3], [1, 2, 11, 12], [10], list(range(1, 13))))
     return billing
+
+
+def published_zones(rng):
+    """Zones as utilities publish them: a peak and a half-peak in several intervals, a night across
+    midnight, with names; or a two-zone tariff with its night across midnight and no names."""
+    night, half, peak = decimal(rng, 0.3, 0.8, 2), decimal(rng, 0.9, 1.4, 2), decimal(rng, 1.5, 2.5, 2)
+    kind = rng.choice(("a", "b", "two"))
+    if kind == "two":
+        return [{"Tarif_a": night, "intervals": [[23, 7]]}, {"Tarif_a": peak, "intervals": [[7, 23]]}]
+    if kind == "a":
+        zones = [{"Name": "Ночь", "Tarif_a": night, "intervals": [[23, 7]]},
+                 {"Name": "Пик", "Tarif_a": peak, "intervals": [[7, 10], [17, 21]]},
+                 {"Name": "Полупик", "Tarif_a": half, "intervals": [[10, 17], [21, 23]]}]
+    else:
+        zones = [{"Name": "Пик", "Tarif_a": peak, "intervals": [[8, 11], [20, 22]]},
+                 {"Name": "Полупик", "Tarif_a": half, "intervals": [[7, 8], [11, 20], [22, 23]]},
+                 {"Name": "Ночь", "Tarif_a": night, "intervals": [[23, 7]]}]
+    if rng.random() < 0.4:
+        zones[1]["Tarif_q"] = decimal(rng, 0.01, 0.2, 2)
+    return zones
 
 
 def fixed_part_sums(modules):

@@ -118,8 +118,23 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("gap") << QStringList{"--zones", "0-7:0,5;8-24:1"} << "с 7 до 8 ч не входит ни в одну зону";
         QTest::newRow("overlap") << QStringList{"--zones", "0-8:0,5;7-24:1"} << "зоны 1 и 2 обе включают";
-        QTest::newRow("four rows") << QStringList{"--zones", "0-6:1;6-12:2;12-18:3;18-24:4"} << "не более 3";
-        QTest::newRow("empty zone") << QStringList{"--zones", "0-7:0,5;7-7:1;7-24:1"} << "Зона 2 пуста";
+        QTest::newRow("five zones") << QStringList{"--zones", "0-5:1;5-10:2;10-15:3;15-20:4;20-24:5"}
+                                    << "Зон тарифа может быть не более 4, а задано 5";
+        QTest::newRow("thirteen intervals")
+            << QStringList{"--zones", "0-2,2-4,4-6,6-8,8-10,10-12,12-14:1;14-16,16-18,18-20,20-22,22-23,23-24:2"}
+            << "не более 12, а задано 13";
+        QTest::newRow("empty interval") << QStringList{"--zones", "0-7:0,5;7-7,7-24:1"} << "Интервал 7-7 зоны 2";
+        QTest::newRow("repeated name") << QStringList{"--zones", "Пик=7-10,17-21:1,5;Пик=21-7:0,5;Полупик=10-17:1"}
+                                       << "Название зоны «Пик» повторяется (зоны 1 и 2)";
+        QTest::newRow("overlap across midnight")
+            << QStringList{"--zones", "Ночь=22-7:0,5;День=7-23:1"} << "обе включают время с 22 до 23 ч";
+        QTest::newRow("gap in a published tariff")
+            << QStringList{"--zones", "Ночь=23-7:0,5;Пик=7-10,17-21:1,5;Полупик=10-16,21-23:1,1"}
+            << "время с 16 до 17 ч не входит";
+        QTest::newRow("month 13") << QStringList{"--tg-months", "11-13"} << "--tg-months";
+        QTest::newRow("month repeated") << QStringList{"--tg-months", "11-3,1"}
+                                        << "Месяц 1 указан в поле \"Tg_months\"";
+        QTest::newRow("months text") << QStringList{"--tg-months", "зима"} << "--tg-months";
         QTest::newRow("zone price over the limit")
             << QStringList{"--zones", "0-7:0,5;7-24:2000000"} << "\"Tarif_a\" зоны 2";
         QTest::newRow("zone text") << QStringList{"--zones", "0-7;7-24:1"} << "Параметр --zones: Зона 1";
@@ -142,6 +157,70 @@ private slots:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(cli({"export", QString::number(kod)}).out, before);
+    }
+
+    // A published three-zone tariff by the option's text, its night across midnight, the allowance
+    // in winter only: printed and exported in the shape with names and intervals, imported back
+    // the same; rules the first shape can say keep that shape.
+    void publishedTariffAndSeason()
+    {
+        const int kod = import(dayProject({}));
+        QVERIFY(kod > 0);
+        Run r = cli({"billing", QString::number(kod), "--zones",
+                     "Ночь=23-7:0,5;Пик=7-10,17-21:1,5:0,02;Полупик=10-17,21-23:1,1", "--tg-limit", "0,25",
+                     "--tg-months", "11-3"});
+        QCOMPARE(r.err, QString());
+        const QJsonObject rules = r.json()["billing"].toObject();
+        QCOMPARE(rules.keys(), (QStringList{"Tg_limit", "Tg_months", "zones"}));
+        QCOMPARE(rules["Tg_months"].toArray(), (QJsonArray{11, 12, 1, 2, 3}));
+        const QJsonArray zones = rules["zones"].toArray();
+        QCOMPARE(zones.size(), 3);
+        QCOMPARE(zones[1].toObject(), (QJsonObject{{"Name", "Пик"},
+                                                   {"Tarif_a", 1.5},
+                                                   {"Tarif_q", 0.02},
+                                                   {"intervals", QJsonArray{QJsonArray{7, 10}, QJsonArray{17, 21}}}}));
+        QCOMPARE(zones[0].toObject()["intervals"].toArray(), (QJsonArray{QJsonArray{23, 7}}));
+        // The text of the rules goes into the JSON and back: the export's rules import as they were.
+        const QJsonObject exported = cli({"export", QString::number(kod)}).json();
+        QCOMPARE(exported["billing"].toObject(), rules);
+        const int again = import(dayProject(
+            QStringLiteral(", \"billing\": %1")
+                .arg(QString::fromUtf8(QJsonDocument(exported["billing"].toObject()).toJson(QJsonDocument::Compact)))));
+        QVERIFY(again > 0);
+        const QJsonObject copy = cli({"export", QString::number(again)}).json();
+        QCOMPARE(copy["billing"].toObject(), rules);
+        QCOMPARE(copy["project0.db"]["$Ws_g"], exported["project0.db"]["$Ws_g"]);
+
+        // Months of the rule apart from the zones; an empty value removes them.
+        r = cli({"billing", QString::number(kod), "--tg-months", "1,2,11-12"});
+        QCOMPARE(r.json()["billing"]["Tg_months"].toArray(), (QJsonArray{1, 2, 11, 12}));
+        r = cli({"billing", QString::number(kod), "--tg-months", ""});
+        QVERIFY(!r.json()["billing"].toObject().contains("Tg_months"));
+
+        // Zones of one interval each without names are written as rows, as they always were.
+        r = cli({"billing", QString::number(kod), "--zones", "0-7:0,5;7-23:1,2;23-24:0,5"});
+        QCOMPARE(r.json()["billing"]["zones"][0].toObject(), (QJsonObject{{"T1", 0}, {"T2", 7}, {"Tarif_a", 0.5}}));
+
+        // Both shapes in one zone, or neither, are refused; nothing is imported.
+        const int count = projectCount();
+        for (
+            const char *bad :
+            {R"(, "billing": {"zones": [{"Tarif_a": 1, "T1": 0, "T2": 24, "intervals": [[0, 24]]}]})",
+             R"(, "billing": {"zones": [{"Tarif_a": 1, "intervals": [[0, 24]], "T2": 24}]})",
+             R"(, "billing": {"zones": [{"Tarif_a": 1}]})",
+             R"(, "billing": {"zones": [{"Tarif_a": 1, "intervals": []}]})",
+             R"(, "billing": {"zones": [{"Tarif_a": 1, "intervals": [[0, 24, 3]]}]})",
+             R"(, "billing": {"zones": [{"Tarif_a": 1, "intervals": [[0, 25]]}]})",
+             R"(, "billing": {"zones": [{"Name": "А", "Tarif_a": 1, "intervals": [[0, 12]]}, {"Name": "А", "Tarif_a": 2, "intervals": [[12, 24]]}]})",
+             R"(, "billing": {"Tg_months": [11, 12, 13]})", R"(, "billing": {"Tg_months": [1, 1]})",
+             R"(, "billing": {"Tg_months": [2.5]})"}) {
+            const Run run = cli({"import", "-"}, dayProject(QString::fromUtf8(bad)));
+            QCOMPARE(run.code, 2);
+            QVERIFY2(run.err.contains("billing") &&
+                         run.err.contains(QRegularExpression("zones|Tg_months|intervals|зон")),
+                     qPrintable(run.err));
+        }
+        QCOMPARE(projectCount(), count);
     }
 
     // A project that never had rules, and one whose rules were set and cleared, export exactly as a

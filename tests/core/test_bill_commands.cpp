@@ -259,6 +259,46 @@ private slots:
         QVERIFY(year > 0 && year < 17319.96);
     }
 
+    // An allowance that applies in winter only (November to March), over twelve bills: each month
+    // is billed by its own rule, so the year is the sum of twelve one-month projects, the winter
+    // ones under the allowance and the summer ones with their reactive energy free.
+    void winterOnlyAllowanceIsTheSumOfItsMonths()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        projectWithVariant(dm);
+        const qint64 kod = dm.tblProj0->currentKod();
+        BillingRules winter;
+        winter.Tg_limit = 0.3;
+        winter.Tg_months = {11, 12, 1, 2, 3};
+        setBillingRules(*td.store, kod, winter);
+        applyProjectBills(dm, twelve(winterHeavyMonths(), true));
+        const double year = valueIn(*td.store, "project2.db", "D$Ws_g").toDouble();
+        const double pay = valueIn(*td.store, "project0.db", "$Ws_g").toDouble();
+        // The analysis row bills each month by its rule too; its own arithmetic (the day's payment
+        // to the kopeck before the days) keeps it within half a kopeck a day of the variant's.
+        QVERIFY(std::abs(valueIn(*td.store, "sel_ku.DB", "DSWskg").toDouble() - year) <= 0.005 * 252);
+
+        double sum = 0, sumPay = 0;
+        for (const Bill &bill : winterHeavyMonths()) {
+            const bool inWinter = bill.Month >= 11 || bill.Month <= 3;
+            BillingRules month;
+            month.Tg_limit = inWinter ? 0.3 : MaxTgLimit; // in summer nothing is above the allowance
+            setBillingRules(*td.store, kod, month);
+            applyProjectBills(dm, twelve({bill}, false));
+            sum += valueIn(*td.store, "project2.db", "D$Ws_m").toDouble();
+            sumPay += valueIn(*td.store, "project0.db", "$Ws_m").toDouble();
+        }
+        QVERIFY2(std::abs(year - sum) <= 0.02, qPrintable(QStringLiteral("%1 %2").arg(year).arg(sum)));
+        QVERIFY2(std::abs(pay - sumPay) <= 0.02, qPrintable(QStringLiteral("%1 %2").arg(pay).arg(sumPay)));
+
+        // The same allowance all year saves more: the summer months pay for reactive energy too.
+        winter.Tg_months.clear();
+        setBillingRules(*td.store, kod, winter);
+        applyProjectBills(dm, twelve(winterHeavyMonths(), true));
+        QVERIFY(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble() > year + 1);
+    }
+
     // The report shows the months with each variant's saving, and its yearly calculation is the
     // sum of the months: 6 · 28 539 + 6 · 27 631,8 without compensation.
     void reportShowsTheMonths()

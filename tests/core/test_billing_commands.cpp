@@ -22,7 +22,24 @@ using namespace korvan::test;
 
 namespace {
 
-const BillingRules dayAndNight{{{0, 8, 0.5, {}}, {8, 24, 1.0, 0.05}}, 0.5, HourRange{6, 22}, 0.1};
+const BillingRules dayAndNight{{{{}, 0.5, {}, {{0, 8}}}, {{}, 1.0, 0.05, {{8, 24}}}}, 0.5, HourRange{6, 22}, 0.1, {}};
+
+// A published three-zone tariff with its allowance in winter only.
+const BillingRules threeZones{{{QStringLiteral("Ночь"), 0.5, {}, {{23, 7}}},
+                               {QStringLiteral("Пик"), 1.5, 0.02, {{7, 10}, {17, 21}}},
+                               {QStringLiteral("Полупик"), 1.1, {}, {{10, 17}, {21, 23}}}},
+                              0.25,
+                              {},
+                              {},
+                              {11, 12, 1, 2, 3}};
+
+void dropTables(Store &store, std::initializer_list<const char *> tables)
+{
+    for (const char *table : tables) {
+        store.exec(QStringLiteral("DROP TRIGGER \"%1:project\"").arg(QLatin1String(table)));
+        store.exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
+    }
+}
 
 // Rows of a table beside the program's own (the cursors know only those).
 int rows(Store &store, const char *table)
@@ -60,7 +77,7 @@ private slots:
 
         // Refused: the message names the field and neither rules nor results change.
         BillingRules bad = dayAndNight;
-        bad.zones[1].T1 = 9;
+        bad.zones[1].intervals[0].T1 = 9;
         try {
             setBillingRules(*td.store, kod, bad);
             QFAIL("rules with a gap were taken");
@@ -124,17 +141,65 @@ private slots:
             td.store->exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QLatin1String(trigger)));
         for (const char *table : {BillingZonesTable, BillingTable, VariantQfixTable, CandidateQfixTable})
             td.store->exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
-        // Nor the bills' tables of the next step.
-        for (const char *table : {"bills.db", "billset.db", "billgraph.db"}) {
-            td.store->exec(QStringLiteral("DROP TRIGGER \"%1:project\"").arg(QLatin1String(table)));
-            td.store->exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
-        }
+        // Nor the tables of the next steps.
+        dropTables(*td.store, {"bills.db", "billset.db", "billgraph.db", BillingIntervalsTable, BillingMonthsTable});
         td.store->exec(QStringLiteral("PRAGMA user_version=5"));
         td.reopen();
         QCOMPARE(td.store->scalar("PRAGMA user_version").toInt(), Store::SchemaVersion);
         td.data->tblProj0->first();
         setBillingRules(*td.store, td.data->tblProj0->currentKod(), dayAndNight);
         QCOMPARE(rows(*td.store, BillingZonesTable), 2);
+    }
+
+    // Zones with names and several intervals, one across midnight, and the months of the rule are
+    // kept as given: one zone row per interval, its zone and name beside it, the months in order.
+    void zonesAndMonthsAreKeptAsGiven()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        createExampleProject(dm);
+        const qint64 kod = dm.tblProj0->currentKod();
+        setBillingRules(*td.store, kod, threeZones);
+        QCOMPARE(billingRules(*td.store, kod), threeZones);
+        QCOMPARE(rows(*td.store, BillingZonesTable), 5);
+        QCOMPARE(rows(*td.store, BillingIntervalsTable), 5);
+        QCOMPARE(rows(*td.store, BillingMonthsTable), 5);
+        const qint64 copy = copyProject(dm, "Копия");
+        QCOMPARE(billingRules(*td.store, copy), threeZones);
+        deleteProject(dm); // the copy, now the current project
+        QCOMPARE(rows(*td.store, BillingIntervalsTable), 5);
+        QCOMPARE(rows(*td.store, BillingMonthsTable), 5);
+        QCOMPARE(billingRules(*td.store, kod), threeZones);
+        setBillingRules(*td.store, kod, {});
+        QCOMPARE(rows(*td.store, BillingIntervalsTable), 0);
+        QCOMPARE(rows(*td.store, BillingMonthsTable), 0);
+    }
+
+    // A file of the format before zones had names: each of its zone rows is a zone of one interval
+    // (the night's two rows at the same prices billed as one zone, as before) and every figure
+    // stays to the bit.
+    void previousZoneRowsAreZonesOfOneInterval()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        createExampleProject(dm);
+        const qint64 kod = dm.tblProj0->currentKod();
+        BillingRules rows3;
+        rows3.zones = {{{}, 0.5, {}, {{0, 7}}}, {{}, 1.2, 0.04, {{7, 23}}}, {{}, 0.5, {}, {{23, 24}}}};
+        rows3.Tg_limit = 0.3;
+        setBillingRules(*td.store, kod, rows3);
+        const double pay = total(dm, "$Ws_g");
+        dropTables(*td.store, {BillingIntervalsTable, BillingMonthsTable});
+        td.store->exec(QStringLiteral("PRAGMA user_version=7"));
+        td.reopen();
+        QCOMPARE(td.store->scalar("PRAGMA user_version").toInt(), Store::SchemaVersion);
+        td.data->tblProj0->first();
+        QCOMPARE(billingRules(*td.store, kod), rows3);
+        QCOMPARE(rows(*td.store, BillingIntervalsTable), 3);
+        const double after = total(*td.data, "$Ws_g");
+        QVERIFY(std::memcmp(&after, &pay, sizeof pay) == 0);
+        const ProjectBills bills = projectBills(*td.store, kod, std::nullopt);
+        QCOMPARE(bills.without->zones.size(), size_t(2));
     }
 };
 

@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(flat.find("Оплата по зонам суток."), -1);
 
         setBillingRules(*t.store, t.data->tblProj0->currentKod(),
-                        {{{0, 8, 0.5, {}}, {8, 24, 1.0, 0.03}}, 0.5, std::nullopt, std::nullopt});
+                        {{{{}, 0.5, {}, {{0, 8}}}, {{}, 1.0, 0.03, {{8, 24}}}}, 0.5, std::nullopt, std::nullopt, {}});
         const SavedReport doc = run(*t.data);
         QVERIFY(doc.ok);
         const int at = doc.find("Оплата по зонам суток.");

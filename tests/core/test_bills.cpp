@@ -1,4 +1,5 @@
 #include "core/calc/Bills.h"
+#include "core/calc/Numbers.h"
 
 #include <QtTest>
 
@@ -19,6 +20,25 @@ std::vector<LoadPeriod> minuteGraph()
     for (int i = 0; i < 1440; ++i) {
         const double h = i / 60.0;
         g.push_back({h, (i + 1) / 60.0, 40 + 60 * std::sin(h / 24 * 3.14159265) + (i % 7), 30.0 + (i % 50)});
+    }
+    return g;
+}
+
+// A shop open 8-21 h, a little load at night, hourly periods.
+std::vector<LoadPeriod> shopGraph()
+{
+    std::vector<LoadPeriod> g;
+    for (int h = 0; h < 24; ++h) {
+        const bool open = h >= 8 && h < 21;
+        g.push_back({double(h), h + 1.0,
+                     !open    ? 8.0
+                     : h < 10 ? 60.0
+                     : h < 19 ? 100.0
+                              : 70.0,
+                     !open    ? 15.0
+                     : h < 10 ? 70.0
+                     : h < 19 ? 100.0
+                              : 80.0});
     }
     return g;
 }
@@ -47,16 +67,20 @@ private slots:
         QCOMPARE(m.Pmax, 100000 / (22 * 15.6));
         QCOMPARE(m.Qmax, 60000 / (22 * 13.2));
         QCOMPARE(billMaxima({1, 0, 0, 22}, fourPeriods()).Qmax, 0.0);
-        // 291,375... · 50 % = 145,69 → 146; 291,375 · 30 % = 87,41 → 87; 206,6 · 40 % = 82,6 → 83.
+        // To hundredths, each period after what the ones before lost to rounding: 291,3753 · 50 % =
+        // 145,6876 → 145,69 (0,0124 kW · 6 h short); then 291,3729 → 291,37; 233,1032 → 233,10;
+        // 87,4158 → 87,42. 206,6116 · 40 % = 82,6446 → 82,64.
         const std::vector<LoadPeriod> g = billGraph({1, 100000, 60000, 22}, fourPeriods());
-        QCOMPARE(g[0].P, 146.0);
-        QCOMPARE(g[3].P, 87.0);
-        QCOMPARE(g[0].Q, 83.0);
+        QCOMPARE(g[0].P, 145.69);
+        QCOMPARE(g[1].P, 291.37);
+        QCOMPARE(g[3].P, 87.42);
+        QCOMPARE(g[0].Q, 82.64);
         QCOMPARE(g[1].T1, 6.0);
     }
 
     // Scaled to a bill, the graph's daily energies times the days give the bill's energies, to
-    // the rounding of each period to whole kW and kVAr (at most half a unit over each hour).
+    // the rounding of the powers to hundredths: what a period loses is carried into the next, so
+    // the day is off by at most half a hundredth over the longest period.
     void graphReproducesTheBill_data()
     {
         QTest::addColumn<int>("graph");
@@ -68,6 +92,8 @@ private slots:
         QTest::newRow("one day") << 0 << 4000.0 << 2500.0 << 1.0;
         QTest::newRow("one-minute graph") << 1 << 2500000.0 << 1300000.0 << 21.0;
         QTest::newRow("no reactive energy") << 1 << 50000.0 << 0.0 << 31.0;
+        QTest::newRow("a shop, hourly") << 2 << 1500.0 << 900.0 << 30.0;
+        QTest::newRow("a kiosk, one-minute graph") << 1 << 100.0 << 40.0 << 31.0;
     }
     void graphReproducesTheBill()
     {
@@ -75,15 +101,48 @@ private slots:
         QFETCH(double, wp);
         QFETCH(double, wq);
         QFETCH(double, days);
-        const std::vector<LoadPeriod> typical = graph == 0 ? fourPeriods() : minuteGraph();
+        const std::vector<LoadPeriod> typical = graph == 0 ? fourPeriods() : graph == 1 ? minuteGraph() : shopGraph();
         const std::vector<LoadPeriod> g = billGraph({3, wp, wq, days}, typical);
         QCOMPARE(g.size(), typical.size());
-        const double bound = 0.5 * 24 * days;
+        double longest = 0;
+        for (const LoadPeriod &p : typical)
+            longest = std::max(longest, p.T2 - p.T1);
+        const double bound = 0.005 * longest * days + 1e-9;
         QVERIFY2(std::abs(dailyEnergy(g, true) * days - wp) <= bound,
-                 qPrintable(QString::number(dailyEnergy(g, true))));
-        QVERIFY(std::abs(dailyEnergy(g, false) * days - wq) <= bound);
-        for (const LoadPeriod &p : g)
-            QCOMPARE(p.P, std::nearbyint(p.P));
+                 qPrintable(QString::number(dailyEnergy(g, true) * days, 'g', 12)));
+        QVERIFY2(std::abs(dailyEnergy(g, false) * days - wq) <= bound,
+                 qPrintable(QString::number(dailyEnergy(g, false) * days, 'g', 12)));
+        for (const LoadPeriod &p : g) {
+            QCOMPARE(p.P, R(p.P, 2));
+            QVERIFY(p.P >= 0 && p.Q >= 0);
+        }
+    }
+
+    // A shop with 1 500 kWh and 900 kVArh a month: whole kW gave it 1-2 kVAr in every hour and
+    // 6,7 % less reactive energy; to hundredths each month of bills from 100 kWh up comes back
+    // within 0,1 % (30 and 22 days, and the small bills at 21 and 26 days).
+    void smallBillsKeepTheirEnergies_data()
+    {
+        QTest::addColumn<double>("wp");
+        QTest::addColumn<double>("wq");
+        QTest::addColumn<double>("days");
+        QTest::newRow("shop, 30 days") << 1500.0 << 900.0 << 30.0;
+        QTest::newRow("shop, 22 days") << 1500.0 << 900.0 << 22.0;
+        QTest::newRow("100 kWh, 21 days") << 100.0 << 100.0 << 21.0;
+        QTest::newRow("250 kWh, 26 days") << 250.0 << 120.0 << 26.0;
+    }
+    void smallBillsKeepTheirEnergies()
+    {
+        QFETCH(double, wp);
+        QFETCH(double, wq);
+        QFETCH(double, days);
+        const std::vector<LoadPeriod> g = billGraph({5, wp, wq, days}, shopGraph());
+        QVERIFY2(std::abs(dailyEnergy(g, true) * days - wp) <= 0.001 * wp,
+                 qPrintable(QString::number(dailyEnergy(g, true) * days)));
+        QVERIFY2(std::abs(dailyEnergy(g, false) * days - wq) <= 0.001 * wq,
+                 qPrintable(QString::number(dailyEnergy(g, false) * days)));
+        // The night keeps its small load instead of a whole kVAr or none.
+        QVERIFY(g[2].Q > 0 && g[2].Q < 1);
     }
 
     // Where the maxima come out whole and every share is whole, nothing is lost to the rounding.

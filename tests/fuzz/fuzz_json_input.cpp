@@ -1,10 +1,13 @@
 // Fuzz target: the strict JSON reader and the shape checks of the inputs (import, catalogue-import
-// and bills), then the bills' reading and checks and the scaling of a typical graph to them. Any
-// bytes must end in a value or a refusal, never in a crash.
+// and bills), then the bills' reading and checks and the scaling of a typical graph to them, and
+// a project's billing rules with the day's bill under them in and out of their season. Any bytes
+// must end in a value or a refusal, never in a crash.
+#include "cli/CliBilling.h"
 #include "cli/CliBills.h"
 #include "cli/JsonReader.h"
 #include "cli/JsonShape.h"
 #include "core/Messages.h"
+#include "core/calc/Billing.h"
 #include "core/calc/Bills.h"
 #include "core/graphs/BillCommands.h"
 
@@ -34,6 +37,22 @@ void readBills(const QJsonValue &value)
     }
 }
 
+// The rules of a project that passed its shape, over a day whose periods cross midnight's and
+// the zones' borders; their text goes back and forth as the command-line option reads it.
+void billRules(const QJsonValue &project)
+{
+    try {
+        const korvan::BillingRules rules =
+            korvan::cli::billingFromJson(project.toObject().value(QStringLiteral("billing")));
+        const std::vector<korvan::BillPeriod> day{{0, 7.5, 75, 30}, {7.5, 19, 230, -12}, {19, 24, 60, 25}};
+        for (const bool inSeason : {true, false})
+            korvan::computeDayBill(day, rules, 1.5, 0.1, inSeason);
+        korvan::parseZonesText(korvan::zonesText(rules.zones));
+        korvan::parseMonthsText(korvan::monthsText(rules.Tg_months));
+    } catch (const korvan::KorvanError &) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -48,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const korvan::cli::JsonInput *input : {&korvan::cli::projectInput(), &korvan::cli::catalogueInput()}) {
         try {
             korvan::cli::checkJson(*input, value);
+            if (input == &korvan::cli::projectInput())
+                billRules(value);
         } catch (const korvan::KorvanError &) {
         }
     }

@@ -3,7 +3,10 @@
 #include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +38,74 @@ std::optional<BillingProblem> hourProblem(double h, const QString &field, int zo
     return problemAt(field, zone, QStringLiteral("Значение %1 должно быть в пределах от 0 до 24.").arg(what));
 }
 
+// How the messages name a zone: its number, with its name when it has one.
+QString zoneRef(const std::vector<BillingZone> &zones, int i)
+{
+    const QString name = zones[size_t(i)].Name.trimmed();
+    return name.isEmpty() ? QString::number(i + 1) : QStringLiteral("%1 («%2»)").arg(i + 1).arg(name);
+}
+
+QString rangeText(const HourRange &h) { return numberText(h.T1) + QLatin1Char('-') + numberText(h.T2); }
+
+// The hours of an interval within the day: one piece, or two when it crosses midnight.
+std::vector<HourRange> piecesOf(const HourRange &h)
+{
+    if (h.T1 < h.T2)
+        return {h};
+    std::vector<HourRange> out;
+    if (h.T1 < 24)
+        out.push_back({h.T1, 24});
+    if (h.T2 > 0)
+        out.push_back({0, h.T2});
+    return out;
+}
+
+constexpr int MaxZoneName = 40;
+
+std::optional<BillingProblem> zoneProblem(const std::vector<BillingZone> &zones, int i)
+{
+    const BillingZone &z = zones[size_t(i)];
+    const QString n = zoneRef(zones, i);
+    const QString name = z.Name.trimmed();
+    if (name.size() > MaxZoneName || name.contains(QRegularExpression(QStringLiteral("[;=:\\x00-\\x1f]"))))
+        return problemAt(zoneField(i, "Name"), i,
+                         QStringLiteral("Название зоны %1 («%2») должно быть не длиннее %3 символов и не содержать "
+                                        "знаков ; = : и управляющих символов.")
+                             .arg(i + 1)
+                             .arg(name.left(MaxZoneName + 10))
+                             .arg(MaxZoneName));
+    for (int j = 0; j < i && !name.isEmpty(); ++j)
+        if (zones[size_t(j)].Name.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return problemAt(zoneField(i, "Name"), i,
+                             QStringLiteral("Название зоны «%1» повторяется (зоны %2 и %3): у каждой зоны должно "
+                                            "быть свое название.")
+                                 .arg(name)
+                                 .arg(j + 1)
+                                 .arg(i + 1));
+    const QString intervals = zoneField(i, "intervals");
+    if (z.intervals.empty())
+        return problemAt(intervals, i, QStringLiteral("У зоны %1 не задано ни одного интервала часов.").arg(n));
+    for (const HourRange &h : z.intervals) {
+        for (const double t : {h.T1, h.T2})
+            if (!(std::isfinite(t) && t >= 0 && t <= 24))
+                return problemAt(intervals, i,
+                                 QStringLiteral("Интервал %1 зоны %2: час %3 должен быть в пределах от 0 до 24.")
+                                     .arg(rangeText(h), n, numberText(t)));
+        if (piecesOf(h).empty() || h.T1 == h.T2)
+            return problemAt(intervals, i,
+                             QStringLiteral("Интервал %1 зоны %2 пуст: его начало и окончание совпадают. Интервал "
+                                            "через полночь записывается от начала до окончания, например 23-7.")
+                                 .arg(rangeText(h), n));
+    }
+    if (auto p = priceProblem(z.Tarif_a, zoneField(i, "Tarif_a"), i, QStringLiteral("поля \"Tarif_a\" зоны %1").arg(n)))
+        return p;
+    if (z.Tarif_q)
+        if (auto p =
+                priceProblem(*z.Tarif_q, zoneField(i, "Tarif_q"), i, QStringLiteral("поля \"Tarif_q\" зоны %1").arg(n)))
+            return p;
+    return std::nullopt;
+}
+
 std::optional<BillingProblem> zonesProblem(const std::vector<BillingZone> &zones)
 {
     if (zones.empty())
@@ -43,51 +114,50 @@ std::optional<BillingProblem> zonesProblem(const std::vector<BillingZone> &zones
         return problemAt(
             QStringLiteral("zones"), -1,
             QStringLiteral("Зон тарифа может быть не более %1, а задано %2.").arg(MaxBillingZones).arg(zones.size()));
-    for (int i = 0; i < int(zones.size()); ++i) {
-        const BillingZone &z = zones[size_t(i)];
-        const QString n = QString::number(i + 1);
-        if (auto p = hourProblem(z.T1, zoneField(i, "T1"), i, QStringLiteral("поля \"T1\" зоны %1").arg(n)))
+    size_t count = 0;
+    for (const BillingZone &z : zones)
+        count += z.intervals.size();
+    if (count > size_t(MaxZoneIntervals))
+        return problemAt(QStringLiteral("zones"), -1,
+                         QStringLiteral("Интервалов во всех зонах тарифа может быть не более %1, а задано %2.")
+                             .arg(MaxZoneIntervals)
+                             .arg(count));
+    for (int i = 0; i < int(zones.size()); ++i)
+        if (auto p = zoneProblem(zones, i))
             return p;
-        if (auto p = hourProblem(z.T2, zoneField(i, "T2"), i, QStringLiteral("поля \"T2\" зоны %1").arg(n)))
-            return p;
-        if (!(z.T1 < z.T2))
-            return problemAt(zoneField(i, "T2"), i,
-                             QStringLiteral("Зона %1 пуста: значение поля \"T2\" (%2) должно быть больше значения "
-                                            "поля \"T1\" (%3). Зона, которая переходит через полночь, задаётся "
-                                            "двумя строками.")
-                                 .arg(n, numberText(z.T2), numberText(z.T1)));
-        if (auto p =
-                priceProblem(z.Tarif_a, zoneField(i, "Tarif_a"), i, QStringLiteral("поля \"Tarif_a\" зоны %1").arg(n)))
-            return p;
-        if (z.Tarif_q)
-            if (auto p = priceProblem(*z.Tarif_q, zoneField(i, "Tarif_q"), i,
-                                      QStringLiteral("поля \"Tarif_q\" зоны %1").arg(n)))
-                return p;
-    }
-    // In the order of the day the rows must follow one another from 0 to 24.
-    std::vector<int> order(zones.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return zones[size_t(a)].T1 < zones[size_t(b)].T1; });
+    // In the order of the day the intervals' hours must follow one another from 0 to 24.
+    struct Piece {
+        HourRange hours;
+        int zone = 0;
+    };
+    std::vector<Piece> pieces;
+    for (int i = 0; i < int(zones.size()); ++i)
+        for (const HourRange &h : zones[size_t(i)].intervals)
+            for (const HourRange &piece : piecesOf(h))
+                pieces.push_back({piece, i});
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece &a, const Piece &b) { return a.hours.T1 < b.hours.T1; });
     double reached = 0;
     int previous = -1;
-    for (int i : order) {
-        const BillingZone &z = zones[size_t(i)];
-        if (z.T1 > reached)
-            return problemAt(QStringLiteral("zones"), i,
+    for (const Piece &p : pieces) {
+        if (p.hours.T1 > reached)
+            return problemAt(QStringLiteral("zones"), p.zone,
                              QStringLiteral("Зоны тарифа должны покрывать сутки без пропусков: время с %1 до %2 ч "
                                             "не входит ни в одну зону.")
-                                 .arg(numberText(reached), numberText(z.T1)));
-        if (z.T1 < reached)
-            return problemAt(QStringLiteral("zones"), i,
-                             QStringLiteral("Зоны тарифа не должны перекрываться: зоны %1 и %2 обе включают время с "
-                                            "%3 до %4 ч.")
-                                 .arg(previous + 1)
-                                 .arg(i + 1)
-                                 .arg(numberText(z.T1), numberText(std::min(reached, z.T2))));
-        reached = z.T2;
-        previous = i;
+                                 .arg(numberText(reached), numberText(p.hours.T1)));
+        if (p.hours.T1 < reached) {
+            const QString hours =
+                QStringLiteral("с %1 до %2 ч").arg(numberText(p.hours.T1), numberText(std::min(reached, p.hours.T2)));
+            if (previous == p.zone)
+                return problemAt(zoneField(p.zone, "intervals"), p.zone,
+                                 QStringLiteral("Интервалы зоны %1 перекрываются: время %2 входит в два из них.")
+                                     .arg(zoneRef(zones, p.zone), hours));
+            return problemAt(QStringLiteral("zones"), p.zone,
+                             QStringLiteral("Зоны тарифа не должны перекрываться: зоны %1 и %2 обе включают время %3.")
+                                 .arg(zoneRef(zones, previous), zoneRef(zones, p.zone), hours));
+        }
+        reached = p.hours.T2;
+        previous = p.zone;
     }
     if (reached < 24)
         return problemAt(QStringLiteral("zones"), -1,
@@ -97,7 +167,28 @@ std::optional<BillingProblem> zonesProblem(const std::vector<BillingZone> &zones
     return std::nullopt;
 }
 
+std::optional<BillingProblem> monthsProblem(const std::vector<int> &months)
+{
+    std::array<bool, 13> seen{};
+    for (const int m : months) {
+        if (m < 1 || m > 12)
+            return problemAt(QStringLiteral("Tg_months"), -1,
+                             QStringLiteral("Месяц %1 в поле \"Tg_months\" (месяцы оплаты реактивной энергии) должен "
+                                            "быть целым числом от 1 до 12.")
+                                 .arg(m));
+        if (seen[size_t(m)])
+            return problemAt(QStringLiteral("Tg_months"), -1,
+                             QStringLiteral("Месяц %1 указан в поле \"Tg_months\" (месяцы оплаты реактивной энергии) "
+                                            "больше одного раза.")
+                                 .arg(m));
+        seen[size_t(m)] = true;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+double reactivePay(double Wq, double price, double leadPrice) { return Wq >= 0 ? Wq * price : -Wq * leadPrice; }
 
 std::optional<BillingProblem> checkBillingRules(const BillingRules &rules)
 {
@@ -126,7 +217,37 @@ std::optional<BillingProblem> checkBillingRules(const BillingRules &rules)
                          QStringLiteral("Значение поля \"Tarif_q_lead\" (тариф на выданную в сеть реактивную "
                                         "энергию) должно быть в пределах от 0 до %1.")
                              .arg(numberText(MaxTariff)));
-    return std::nullopt;
+    return monthsProblem(rules.Tg_months);
+}
+
+bool ruleAppliesIn(const BillingRules &rules, int month)
+{
+    return rules.Tg_months.empty() ||
+           std::find(rules.Tg_months.begin(), rules.Tg_months.end(), month) != rules.Tg_months.end();
+}
+
+int ruleMonthCount(const BillingRules &rules)
+{
+    int k = 0;
+    for (int m = 1; m <= 12; ++m)
+        k += ruleAppliesIn(rules, m) ? 1 : 0;
+    return k;
+}
+
+int monthOutsideSeason(const BillingRules &rules)
+{
+    for (int m = 1; m <= 12; ++m)
+        if (!ruleAppliesIn(rules, m))
+            return m;
+    return 0;
+}
+
+double seasonAverage(const BillingRules &rules, double inside, double outside)
+{
+    const int k = ruleMonthCount(rules);
+    if (k == 12)
+        return inside;
+    return (k * inside + (12 - k) * outside) / 12;
 }
 
 namespace {
@@ -148,33 +269,51 @@ double overlap(double a1, double a2, double b1, double b2)
 } // namespace
 
 DayBill computeDayBill(const std::vector<BillPeriod> &periods, const BillingRules &rules, double Tarif_a,
-                       double Tarif_q)
+                       double Tarif_q, bool inSeason)
 {
     DayBill bill;
     const double lead = rules.Tarif_q_lead.value_or(0.0);
     std::vector<Row> rows;
     if (rules.zones.empty()) {
-        bill.zones.push_back({{{0, 24}}, Tarif_a, Tarif_q, lead});
+        bill.zones.push_back({{}, {{0, 24}}, Tarif_a, Tarif_q, lead});
         rows.push_back({-Infinity, Infinity, 0});
     } else {
-        std::vector<BillingZone> sorted = rules.zones;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const BillingZone &a, const BillingZone &b) { return a.T1 < b.T1; });
-        for (const BillingZone &z : sorted) {
+        // The bill's zones in the order given first: those without a name and with the same
+        // prices are one (the night of 0-7 and 23-24).
+        std::vector<ZoneBill> given;
+        for (const BillingZone &z : rules.zones) {
             const double q = z.Tarif_q.value_or(Tarif_q);
-            // Rows at the same prices are one zone (the night that wraps past midnight).
-            auto same = std::find_if(bill.zones.begin(), bill.zones.end(),
-                                     [&](const ZoneBill &b) { return b.Tarif_a == z.Tarif_a && b.Tarif_q == q; });
-            if (same == bill.zones.end())
-                same = bill.zones.insert(bill.zones.end(), ZoneBill{{}, z.Tarif_a, q, lead});
-            same->hours.push_back({z.T1, z.T2});
-            rows.push_back({z.T1, z.T2, int(same - bill.zones.begin())});
+            const QString name = z.Name.trimmed();
+            auto same = std::find_if(given.begin(), given.end(), [&](const ZoneBill &b) {
+                return name.isEmpty() && b.name.isEmpty() && b.Tarif_a == z.Tarif_a && b.Tarif_q == q;
+            });
+            if (same == given.end())
+                same = given.insert(given.end(), ZoneBill{name, {}, z.Tarif_a, q, lead});
+            const int zone = int(same - given.begin());
+            for (const HourRange &h : z.intervals) {
+                same->hours.push_back(h);
+                for (const HourRange &piece : piecesOf(h))
+                    rows.push_back({piece.T1, piece.T2, zone});
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.from < b.from; });
+        // Then in the order of their first hour, each with its intervals in the order of the day.
+        std::vector<int> place(given.size(), -1);
+        for (Row &r : rows) {
+            if (place[size_t(r.zone)] < 0) {
+                place[size_t(r.zone)] = int(bill.zones.size());
+                ZoneBill &z = bill.zones.emplace_back(std::move(given[size_t(r.zone)]));
+                std::stable_sort(z.hours.begin(), z.hours.end(),
+                                 [](const HourRange &a, const HourRange &b) { return a.T1 < b.T1; });
+            }
+            r.zone = place[size_t(r.zone)];
         }
         rows.front().from = -Infinity;
         rows.back().to = Infinity;
     }
-    const double h1 = rules.Tg_hours ? rules.Tg_hours->T1 : -Infinity;
-    const double h2 = rules.Tg_hours ? rules.Tg_hours->T2 : Infinity;
+    // Outside the season no hour is an allowance hour: what is drawn is free.
+    const double h1 = !inSeason ? 0 : rules.Tg_hours ? rules.Tg_hours->T1 : -Infinity;
+    const double h2 = !inSeason ? 0 : rules.Tg_hours ? rules.Tg_hours->T2 : Infinity;
     const double tgLimit = rules.Tg_limit.value_or(0.0);
 
     // First the zones' energies, then each period's share of the money they give.
@@ -230,11 +369,24 @@ DayBill computeDayBill(const std::vector<BillPeriod> &periods, const BillingRule
     return bill;
 }
 
+QString intervalsText(const std::vector<HourRange> &intervals)
+{
+    QStringList parts;
+    for (const HourRange &h : intervals)
+        parts << rangeText(h);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString zonesText(const std::vector<BillingZone> &zones)
 {
     QStringList rows;
     for (const BillingZone &z : zones) {
-        QString row = numberText(z.T1) + QLatin1Char('-') + numberText(z.T2) + QLatin1Char(':') + numberText(z.Tarif_a);
+        QStringList hours;
+        for (const HourRange &h : z.intervals)
+            hours << rangeText(h);
+        QString row = hours.join(QLatin1Char(',')) + QLatin1Char(':') + numberText(z.Tarif_a);
+        if (!z.Name.trimmed().isEmpty())
+            row = z.Name.trimmed() + QLatin1Char('=') + row;
         if (z.Tarif_q)
             row += QLatin1Char(':') + numberText(*z.Tarif_q);
         rows << row;
@@ -254,27 +406,78 @@ std::optional<HourRange> parseHourRange(const QString &text)
     return HourRange{*t1, *t2};
 }
 
+namespace {
+
+// A comma both parts intervals and may be a decimal comma ("7-10,17-21", "0-7,5"): a piece
+// without a dash is the decimal part of the hour before it (or, first, of the one after it). Each
+// way of joining the pieces is tried, the longest interval first.
+// `dead` marks the pieces from which no reading exists, so that each is tried once.
+bool readIntervals(const QStringList &pieces, qsizetype from, std::vector<HourRange> &out, std::vector<bool> &dead)
+{
+    if (from == pieces.size())
+        return true;
+    if (dead[size_t(from)])
+        return false;
+    for (qsizetype n = std::min<qsizetype>(3, pieces.size() - from); n >= 1; --n) {
+        const auto h = parseHourRange(pieces.mid(from, n).join(QLatin1Char(',')));
+        if (!h)
+            continue;
+        out.push_back(*h);
+        if (readIntervals(pieces, from + n, out, dead))
+            return true;
+        out.pop_back();
+    }
+    dead[size_t(from)] = true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<HourRange>> parseIntervals(const QString &text)
+{
+    QString joined = text;
+    joined.replace(QLatin1Char(';'), QLatin1Char(','));
+    QStringList pieces = joined.split(QLatin1Char(','));
+    for (QString &p : pieces)
+        p = p.trimmed();
+    std::vector<HourRange> out;
+    std::vector<bool> dead(size_t(pieces.size()), false);
+    if (pieces.contains(QString()) || pieces.size() > 3 * MaxZoneIntervals || !readIntervals(pieces, 0, out, dead) ||
+        out.empty())
+        return std::nullopt;
+    return out;
+}
+
 ZonesParse parseZonesText(const QString &text)
 {
     ZonesParse out;
     const QStringList rows = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList parts = rows[i].split(QLatin1Char(':'));
+        QString row = rows[i].trimmed();
         const auto bad = [&] {
             out.zones.clear();
-            out.error = QStringLiteral("Зона %1 (\"%2\") должна быть записана как \"T1-T2:тариф\" или "
-                                       "\"T1-T2:тариф:тариф на реактивную энергию\", например \"7-23:1,2\".")
+            out.error = QStringLiteral("Зона %1 (\"%2\") должна быть записана как \"[имя=]интервалы:тариф\" или "
+                                       "\"[имя=]интервалы:тариф:тариф на реактивную энергию\", например "
+                                       "\"Пик=7-10,17-21:1,5\" или \"7-23:1,2\".")
                             .arg(i + 1)
                             .arg(rows[i].trimmed());
             return out;
         };
+        BillingZone z;
+        const qsizetype eq = row.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            z.Name = row.left(eq).trimmed();
+            row = row.mid(eq + 1);
+        }
+        const QStringList parts = row.split(QLatin1Char(':'));
         if (parts.size() < 2 || parts.size() > 3)
             return bad();
-        const auto hours = parseHourRange(parts[0]);
+        const auto hours = parseIntervals(parts[0]);
         const auto a = parseEitherDecimal(parts[1]);
         if (!hours || !a)
             return bad();
-        BillingZone z{hours->T1, hours->T2, *a, std::nullopt};
+        z.intervals = *hours;
+        z.Tarif_a = *a;
         if (parts.size() == 3) {
             const auto q = parseEitherDecimal(parts[2]);
             if (!q)
@@ -286,6 +489,60 @@ ZonesParse parseZonesText(const QString &text)
     if (out.zones.empty())
         out.error = QStringLiteral("Не задано ни одной зоны тарифа.");
     return out;
+}
+
+MonthsParse parseMonthsText(const QString &text)
+{
+    MonthsParse out;
+    const auto month = [](const QString &t) -> std::optional<int> {
+        bool ok = false;
+        const int m = t.trimmed().toInt(&ok);
+        return ok && m >= 1 && m <= 12 ? std::optional<int>(m) : std::nullopt;
+    };
+    const QStringList items = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const auto first = ends.size() <= 2 ? month(ends[0]) : std::nullopt;
+        const auto last = ends.size() == 2 ? month(ends[1]) : first;
+        if (!first || !last) {
+            out.months.clear();
+            out.error = QStringLiteral("Месяцы должны быть записаны числами от 1 до 12 через запятую, диапазоны - "
+                                       "через дефис (например \"11-3\" или \"1,2,11-12\"), а не «%1».")
+                            .arg(item.trimmed());
+            return out;
+        }
+        // A range may cross the new year: 11-3 is November to March.
+        for (int m = *first;; m = m % 12 + 1) {
+            out.months.push_back(m);
+            if (m == *last)
+                break;
+        }
+    }
+    if (out.months.empty())
+        out.error = QStringLiteral("Не задано ни одного месяца.");
+    return out;
+}
+
+QString monthsText(const std::vector<int> &months)
+{
+    std::array<bool, 14> in{};
+    for (const int m : months)
+        if (m >= 1 && m <= 12)
+            in[size_t(m)] = true;
+    if (std::all_of(in.begin() + 1, in.begin() + 13, [](bool b) { return b; }))
+        return QStringLiteral("1-12");
+    // Runs of months, one that crosses the new year written as one ("11-3").
+    const auto previous = [](int m) { return m == 1 ? 12 : m - 1; };
+    QStringList runs;
+    for (int m = 1; m <= 12; ++m) {
+        if (!in[size_t(m)] || in[size_t(previous(m))])
+            continue;
+        int last = m;
+        while (in[size_t(last % 12 + 1)] && last % 12 + 1 != m)
+            last = last % 12 + 1;
+        runs << (last == m ? QString::number(m) : QStringLiteral("%1-%2").arg(m).arg(last));
+    }
+    return runs.join(QLatin1Char(','));
 }
 
 } // namespace korvan

@@ -13,38 +13,55 @@ namespace korvan {
 // energy and only in the allowance hours, and reactive energy fed back into the network at a price
 // of its own. Pure: the rules and the periods in, the day's bill out.
 
-// One row of the zone table: the hours from T1 to T2 (0 <= T1 < T2 <= 24; a zone that wraps past
-// midnight is two rows with the same prices) and the prices of that zone.
-struct BillingZone {
-    double T1 = 0;
-    double T2 = 0;
-    double Tarif_a = 0;            // грн/кВтч
-    std::optional<double> Tarif_q; // грн/кВАрч; the project's when none
-    bool operator==(const BillingZone &) const = default;
-};
-
 struct HourRange {
     double T1 = 0;
     double T2 = 0;
     bool operator==(const HourRange &) const = default;
 };
 
+// A zone of the day: a category of hours at its own prices, in one or more intervals. An interval
+// runs from T1 to T2 (0-24); one with T1 > T2 crosses midnight ("23-7": 23-24 and 0-7).
+struct BillingZone {
+    QString Name;                     // may be empty
+    double Tarif_a = 0;               // грн/кВтч
+    std::optional<double> Tarif_q;    // грн/кВАрч; the project's when none
+    std::vector<HourRange> intervals; // in the order given
+    bool operator==(const BillingZone &) const = default;
+};
+
 // A project's billing rules; every part is optional. Without any of them the project is billed
-// as it always was: one price per kWh and one per kVArh, signed reactive energy included.
+// as it always was: one price per kWh and one per kVArh drawn, energy fed back free.
 struct BillingRules {
     std::vector<BillingZone> zones;     // none: the whole day is one zone at the project's prices
     std::optional<double> Tg_limit;     // free reactive energy per kWh; none: every kVArh is billed
     std::optional<HourRange> Tg_hours;  // hours in which reactive energy is billed; none: all day
     std::optional<double> Tarif_q_lead; // price of a kVArh fed back; none: free
-    bool isSet() const { return !zones.empty() || Tg_limit || Tg_hours || Tarif_q_lead; }
+    std::vector<int> Tg_months;         // months (1-12) in which reactive energy is billed; none: all
+    bool isSet() const { return !zones.empty() || Tg_limit || Tg_hours || Tarif_q_lead || !Tg_months.empty(); }
     bool operator==(const BillingRules &) const = default;
 };
 
-inline constexpr int MaxBillingZones = 3;
+inline constexpr int MaxBillingZones = 4;
+inline constexpr int MaxZoneIntervals = 12; // over all the zones
 inline constexpr double MaxTgLimit = 10;
 
+// The season of the reactive energy rule: whether it applies in a month (1-12), in how many
+// months of the year, and one month outside it (0 when it applies all year).
+bool ruleAppliesIn(const BillingRules &rules, int month);
+int ruleMonthCount(const BillingRules &rules);
+int monthOutsideSeason(const BillingRules &rules);
+// The money of the year's average day from a day inside the season and one outside it:
+// (k * inside + (12 - k) * outside) / 12, k the months of the rule. YearDay times it is the year.
+double seasonAverage(const BillingRules &rules, double inside, double outside);
+
+// The money for reactive energy Wq (kVArh) as every bill counts it: energy drawn (Wq > 0) at its
+// price, energy fed back (Wq < 0) at the price of leading energy, free unless a rule sets one.
+// Never below 0: no supplier pays for reactive energy fed back into its network.
+double reactivePay(double Wq, double price, double leadPrice = 0);
+
 // What is wrong with the rules: the field as the JSON and the dialog name it ("zones",
-// "zones[2].Tarif_a", "Tg_limit", "Tg_hours", "Tarif_q_lead") and the message, in Russian.
+// "zones[2].Tarif_a", "zones[1].intervals", "zones[3].Name", "Tg_limit", "Tg_hours",
+// "Tarif_q_lead", "Tg_months") and the message, in Russian.
 struct BillingProblem {
     QString field;
     int zone = -1; // index of the zone row concerned, or -1
@@ -61,10 +78,12 @@ struct BillPeriod {
     double Q1 = 0;
 };
 
-// One zone of the bill: the rows with the same prices taken together. Energies and money are
-// unrounded; callers round what they show.
+// One zone of the bill: a zone of the rules; zones without a name and with the same prices are
+// one (a night given as 0-7 and 23-24). Energies and money are unrounded; callers round what
+// they show.
 struct ZoneBill {
-    std::vector<HourRange> hours; // its rows, in the order of the day
+    QString name;
+    std::vector<HourRange> hours; // its intervals (T1 > T2 across midnight), in the order of the day
     double Tarif_a = 0, Tarif_q = 0, Tarif_q_lead = 0;
     double Wp = 0;       // active energy
     double WqPlus = 0;   // reactive energy drawn
@@ -98,11 +117,17 @@ struct DayBill {
 // The bill of one day's periods: each period is cut at the zone borders and at the allowance
 // hours, its energies shared out in proportion to the length of each part. Hours outside 0-24
 // belong to the first or the last zone. The project's prices stand where the rules give none.
+// A day of a month outside the rule's season (inSeason false) draws its reactive energy free;
+// energy fed back is billed all year.
 DayBill computeDayBill(const std::vector<BillPeriod> &periods, const BillingRules &rules, double Tarif_a,
-                       double Tarif_q);
+                       double Tarif_q, bool inSeason = true);
 
-// The zone rows as one line of text, "0-7:0,5;7-23:1,2:0,6;23-24:0,5" (hours:active[:reactive]),
-// and back; the reading accepts a decimal point or a comma. None, with the message, on bad text.
+// A zone's intervals as text, "7-10, 17-21".
+QString intervalsText(const std::vector<HourRange> &intervals);
+
+// The zones as one line of text, "Пик=7-10,17-21:1,5:0,02;Ночь=23-7:0,5"
+// (name=intervals:active[:reactive], the name optional), and back; the reading accepts a decimal
+// point or a comma. None, with the message, on bad text.
 QString zonesText(const std::vector<BillingZone> &zones);
 struct ZonesParse {
     std::vector<BillingZone> zones;
@@ -111,5 +136,16 @@ struct ZonesParse {
 ZonesParse parseZonesText(const QString &text);
 // "7-23" as an hour range.
 std::optional<HourRange> parseHourRange(const QString &text);
+// "7-10, 17-21" (commas or semicolons between) as intervals; none on bad text or no interval.
+std::optional<std::vector<HourRange>> parseIntervals(const QString &text);
+
+// Months as text, "11-3" or "1,2,11-12" (a range may cross the new year), and back as the
+// shortest such text of the months in calendar order. None, with the message, on bad text.
+struct MonthsParse {
+    std::vector<int> months; // as written, ranges expanded
+    QString error;
+};
+MonthsParse parseMonthsText(const QString &text);
+QString monthsText(const std::vector<int> &months);
 
 } // namespace korvan

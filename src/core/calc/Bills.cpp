@@ -195,10 +195,30 @@ std::vector<LoadPeriod> scaleTypicalGraph(const std::vector<LoadPeriod> &typical
     return out;
 }
 
+std::vector<LoadPeriod> scaleGraphToBill(const std::vector<LoadPeriod> &typical, double pmax, double qmax)
+{
+    std::vector<LoadPeriod> out = typical;
+    double carryP = 0, carryQ = 0; // kWh (kVArh) the rounded periods so far fell short of the exact
+    for (LoadPeriod &period : out) {
+        const double t = period.T2 - period.T1;
+        const auto scaled = [t](double percent, double max, double &carry) {
+            const double exact = max * percent / 100;
+            if (exact == 0 || !(t > 0))
+                return R(exact, 2);
+            const double v = std::max(0.0, R(exact + carry / t, 2));
+            carry += (exact - v) * t;
+            return v;
+        };
+        period.P = scaled(period.P, pmax, carryP);
+        period.Q = scaled(period.Q, qmax, carryQ);
+    }
+    return out;
+}
+
 std::vector<LoadPeriod> billGraph(const Bill &bill, const std::vector<LoadPeriod> &typical)
 {
     const BillMaxima m = billMaxima(bill, typical);
-    return scaleTypicalGraph(typical, m.Pmax, m.Qmax);
+    return scaleGraphToBill(typical, m.Pmax, m.Qmax);
 }
 
 } // namespace korvan

@@ -87,7 +87,11 @@ BillMaxima billMaxima(const Bill &bill, const std::vector<LoadPeriod> &typical);
 // The typical graph at these maxima: each P% and Q% times its maximum over 100, as whole kW and
 // kVAr, halves to even.
 std::vector<LoadPeriod> scaleTypicalGraph(const std::vector<LoadPeriod> &typical, double pmax, double qmax);
-// The typical graph scaled to a bill.
+// The typical graph scaled to a bill: each power to 0,01 kW (kVAr), what the rounding of the
+// periods so far took from the day's energy (or added) carried into the next period that draws
+// any, so that the day's energies stay the bill's within half a hundredth of a kWh per hour of
+// the last period, whatever the size of the bill. A period at 0 stays at 0.
+std::vector<LoadPeriod> scaleGraphToBill(const std::vector<LoadPeriod> &typical, double pmax, double qmax);
 std::vector<LoadPeriod> billGraph(const Bill &bill, const std::vector<LoadPeriod> &typical);
 
 } // namespace korvan

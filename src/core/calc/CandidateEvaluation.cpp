@@ -37,7 +37,8 @@ struct CandidateDay {
 };
 
 std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph, const CandidateSettings &settings,
-                                            const TariffInput &tariff, const BillingRules &billing, CandidateDay &day)
+                                            const TariffInput &tariff, const BillingRules &billing, CandidateDay &day,
+                                            bool inSeason = true)
 {
     double sPayWak = 0, sPayWqk = 0;
     SwitchedList switched;
@@ -76,7 +77,7 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
         day.sWqk += wqk;
         day.sWsk += wsk;
         sPayWak += R(tariff.Tarif_a * wak, 2);
-        sPayWqk += R(tariff.Tarif_q * wqk, 2);
+        sPayWqk += R(reactivePay(wqk, tariff.Tarif_q), 2);
         day.payWsk = R(sPayWak + sPayWqk, 2);
         if (day.cmin == -1 || day.cmin > c)
             day.cmin = c;
@@ -87,7 +88,7 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
     if (day.sWak == 0.0)
         return CandidateFailure{CandidateFailure::ZeroActiveEnergy, -1};
     if (billing.isSet())
-        day.payWsk = R(computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
+        day.payWsk = R(computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q, inSeason).pay(), 2);
     return std::nullopt;
 }
 
@@ -106,12 +107,20 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     // year of bills the basis month's and the sum of the twelve months'.
     double monthPay = R(tariff.MonthDay * day.payWsk, 2);
     double yearPay = R(tariff.YearDay * day.payWsk, 2);
+    if (project.months.empty() && project.billing.isSet() && ruleMonthCount(project.billing) < 12) {
+        // A season of the rules: the year averages the months inside it and those outside.
+        CandidateDay outside;
+        if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, outside, false))
+            return failed(failure->kind, failure->period);
+        yearPay = R(tariff.YearDay * seasonAverage(project.billing, day.payWsk, outside.payWsk), 2);
+    }
     if (!project.months.empty()) {
         monthPay = R(project.basisDays * day.payWsk, 2);
         double sum = 0;
         for (const CandidateMonth &month : project.months) {
             CandidateDay monthDay;
-            if (const auto failure = evaluateDay(month.periods, settings, tariff, project.billing, monthDay))
+            if (const auto failure = evaluateDay(month.periods, settings, tariff, project.billing, monthDay,
+                                                 ruleAppliesIn(project.billing, month.month)))
                 return failed(failure->kind, -1);
             sum += R(month.days * monthDay.payWsk, 2);
         }

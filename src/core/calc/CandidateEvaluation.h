@@ -15,10 +15,12 @@ namespace korvan {
 // left after compensation is not rounded, the period cos(f) has two decimals, and only the
 // payments of the whole day are summed. Pure: plain values in and out.
 
-// A month of a year of bills: its graph and its days.
+// A month of a year of bills: its graph, its days and its number (1-12), which says whether the
+// reactive energy rule applies in it.
 struct CandidateMonth {
     std::vector<LoadPeriod> periods;
     double days = 0;
+    int month = 1;
 };
 
 // What the evaluation reads of the project.

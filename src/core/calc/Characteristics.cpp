@@ -1,5 +1,6 @@
 #include "core/calc/Characteristics.h"
 
+#include "core/calc/Billing.h"
 #include "core/calc/Numbers.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
     // From the rounded energies, not from S.
     v.Ws = R(std::sqrt(v.Wa * v.Wa + v.Wq * v.Wq), 2);
     v.PayWa = R(v.Wa * tariff.Tarif_a, 2);
-    v.PayWq = R(v.Wq * tariff.Tarif_q, 2);
+    v.PayWq = R(reactivePay(v.Wq, tariff.Tarif_q), 2);
     v.PayWs = R(v.PayWa + v.PayWq, 2);
     return v;
 }
@@ -104,9 +105,10 @@ std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod
     t.Wa_g = R(sWa * y, 2);
     t.Wq_g = R(sWq * y, 2);
     t.Ws_g = R(sWs * y, 2);
-    t.PayWa_g = R(sPayWa * y, 2);
-    t.PayWq_g = R(sPayWq * y, 2);
-    t.PayWs_g = R(sPayWs * y, 2);
+    const bool seasonal = billed && billed->seasonal;
+    t.PayWa_g = R((seasonal ? billed->yearPayA : sPayWa) * y, 2);
+    t.PayWq_g = R((seasonal ? billed->yearPayQ : sPayWq) * y, 2);
+    t.PayWs_g = R((seasonal ? billed->yearPay : sPayWs) * y, 2);
 
     t.Qmin = R(qmin, 2);
     t.Qmax = R(qmax, 2);

@@ -81,6 +81,10 @@ struct DayPayments {
     double PayA = 0; // active energy
     double PayQ = 0; // reactive energy
     double Pay = 0;  // the whole payment as the bill sums it
+    // Where the rules have a season, the year's average day (YearDay times it is the year's
+    // money); otherwise the year takes the day above.
+    bool seasonal = false;
+    double yearPayA = 0, yearPayQ = 0, yearPay = 0;
 };
 
 // The project's totals over its stored periods, in table order. Sums are kept unrounded and the

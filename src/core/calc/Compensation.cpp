@@ -1,5 +1,6 @@
 #include "core/calc/Compensation.h"
 
+#include "core/calc/Billing.h"
 #include "core/calc/Numbers.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ CompensatedValues computeCompensatedPeriod(const CompensatedInput &in, const Var
     v.Wqk = R(v.Q1 * t, 2);
     v.Wsk = R(std::sqrt(v.Wak * v.Wak + v.Wqk * v.Wqk), 2);
     v.PayWak = R(v.Wak * tariff.Tarif_a, 2);
-    v.PayWqk = R(v.Wqk * tariff.Tarif_q, 2);
+    v.PayWqk = R(reactivePay(v.Wqk, tariff.Tarif_q), 2);
     v.PayWsk = R(v.PayWak + v.PayWqk, 2);
     return v;
 }
@@ -139,7 +140,11 @@ std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompen
     v.DPayWs_m = savingAgainst(project.PayWs_m, v.PayWs_m);
 
     const double y = days.year;
-    setVariantYear(v, {sWak * y, sWqk * y, sWsk * y, sPayWak * y, sPayWqk * y, sPayWsk * y}, project, variant);
+    const bool seasonal = billed && billed->seasonal;
+    setVariantYear(v,
+                   {sWak * y, sWqk * y, sWsk * y, (seasonal ? billed->yearPayA : sPayWak) * y,
+                    (seasonal ? billed->yearPayQ : sPayWqk) * y, (seasonal ? billed->yearPay : sPayWsk) * y},
+                   project, variant);
     return v;
 }
 

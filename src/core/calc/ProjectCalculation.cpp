@@ -6,11 +6,27 @@ namespace korvan {
 
 namespace {
 
-std::optional<DayPayments> paymentsOf(const DayBill *bill)
+// Which rule a day is billed by: inside the season of the reactive energy rule or outside it, and
+// whether the year's money averages the months inside and outside it.
+struct Season {
+    bool inside = true;
+    bool averageYear = false;
+};
+
+// The day's money of its bill; with a season of the rules and no months of bills, the year's
+// average day from the day inside the season and the one outside it.
+std::optional<DayPayments> paymentsOf(const DayBill *bill, const DayBill *outside, const BillingRules &rules)
 {
     if (!bill)
         return std::nullopt;
-    return DayPayments{bill->PayA, bill->PayQ, bill->Pay};
+    DayPayments p{bill->PayA, bill->PayQ, bill->Pay};
+    if (outside) {
+        p.seasonal = true;
+        p.yearPayA = seasonAverage(rules, bill->PayA, outside->PayA);
+        p.yearPayQ = seasonAverage(rules, bill->PayQ, outside->PayQ);
+        p.yearPay = seasonAverage(rules, bill->Pay, outside->Pay);
+    }
+    return p;
 }
 
 // A period's money columns as its share of the bill: rounded as every money column is, and the
@@ -25,16 +41,19 @@ void shareMoney(const PeriodBill &share, double &payA, double &payQ, double &pay
 // The periods' values and the totals of a graph without compensation; under billing rules its
 // money is the day's bill's.
 std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, const ProjectCalculationInput &in,
-                                         const DayCounts &days, std::vector<PeriodValues> &values,
+                                         const DayCounts &days, const Season &season, std::vector<PeriodValues> &values,
                                          std::optional<DayBill> &bill)
 {
     values.reserve(graph.size());
     for (const LoadPeriod &p : graph)
         values.push_back(computePeriod(p, in.tariff));
+    std::optional<DayBill> outside;
     if (in.billing.isSet()) {
-        bill = uncompensatedBill(graph, values, in.billing, in.tariff);
+        bill = uncompensatedBill(graph, values, in.billing, in.tariff, season.inside);
         for (size_t i = 0; i < values.size(); ++i)
             shareMoney(bill->periods[i], values[i].PayWa, values[i].PayWq, values[i].PayWs);
+        if (season.averageYear)
+            outside = uncompensatedBill(graph, values, in.billing, in.tariff, false);
     }
     std::vector<StoredPeriod> stored;
     stored.reserve(graph.size());
@@ -43,30 +62,40 @@ std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, c
         const PeriodValues &v = values[i];
         stored.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
     }
-    return computeProjectTotals(stored, days, paymentsOf(bill ? &*bill : nullptr));
+    return computeProjectTotals(stored, days,
+                                paymentsOf(bill ? &*bill : nullptr, outside ? &*outside : nullptr, in.billing));
 }
 
 // A variant's compensated periods and totals; under billing rules its money is the day's bill's.
 std::optional<VariantTotals> variantDay(const VariantInput &variant, const std::vector<CompensatedInput> &periods,
                                         const StoredProjectTotals &project, const ProjectCalculationInput &in,
-                                        const DayCounts &days, std::vector<CompensatedValues> &values,
-                                        std::optional<DayBill> &bill)
+                                        const DayCounts &days, const Season &season,
+                                        std::vector<CompensatedValues> &values, std::optional<DayBill> &bill)
 {
     values.reserve(periods.size());
     for (const CompensatedInput &p : periods)
         values.push_back(computeCompensatedPeriod(p, variant, in.tariff));
+    std::optional<DayBill> outside;
     if (in.billing.isSet()) {
-        bill = compensatedBill(periods, values, in.billing, in.tariff);
+        bill = compensatedBill(periods, values, in.billing, in.tariff, season.inside);
         for (size_t i = 0; i < values.size(); ++i)
             shareMoney(bill->periods[i], values[i].PayWak, values[i].PayWqk, values[i].PayWsk);
+        if (season.averageYear)
+            outside = compensatedBill(periods, values, in.billing, in.tariff, false);
     }
-    return variantTotalsOf(values, project, variant, days, bill ? &*bill : nullptr);
+    std::vector<StoredCompensatedPeriod> stored;
+    stored.reserve(values.size());
+    for (const CompensatedValues &v : values)
+        stored.push_back({v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk});
+    return computeVariantTotals(stored, project, variant, days,
+                                paymentsOf(bill ? &*bill : nullptr, outside ? &*outside : nullptr, in.billing));
 }
 
 // A variant over a graph it was not built on: its mode switches its modules on in each period.
 std::optional<VariantTotals> variantOverGraph(const VariantCalculationInput &variant,
                                               const std::vector<LoadPeriod> &graph, const StoredProjectTotals &project,
-                                              const ProjectCalculationInput &in, const DayCounts &days)
+                                              const ProjectCalculationInput &in, const DayCounts &days,
+                                              const Season &season)
 {
     std::vector<CompensatedInput> periods;
     periods.reserve(graph.size());
@@ -81,7 +110,7 @@ std::optional<VariantTotals> variantOverGraph(const VariantCalculationInput &var
     }
     std::vector<CompensatedValues> values;
     std::optional<DayBill> bill;
-    return variantDay(variant.variant, periods, project, in, days, values, bill);
+    return variantDay(variant.variant, periods, project, in, days, season, values, bill);
 }
 
 // The yearly values as the sums of the months' values.
@@ -124,34 +153,23 @@ YearSums variantYearOfMonths(const std::vector<BillMonth> &months, size_t varian
 } // namespace
 
 DayBill uncompensatedBill(const std::vector<LoadPeriod> &periods, const std::vector<PeriodValues> &values,
-                          const BillingRules &rules, const TariffInput &tariff)
+                          const BillingRules &rules, const TariffInput &tariff, bool inSeason)
 {
     std::vector<BillPeriod> day;
     day.reserve(periods.size());
     for (size_t i = 0; i < periods.size(); ++i)
         day.push_back({periods[i].T1, periods[i].T2, values[i].Wa, periods[i].Q});
-    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
+    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q, inSeason);
 }
 
 DayBill compensatedBill(const std::vector<CompensatedInput> &periods, const std::vector<CompensatedValues> &values,
-                        const BillingRules &rules, const TariffInput &tariff)
+                        const BillingRules &rules, const TariffInput &tariff, bool inSeason)
 {
     std::vector<BillPeriod> day;
     day.reserve(periods.size());
     for (size_t i = 0; i < periods.size(); ++i)
         day.push_back({periods[i].T1, periods[i].T2, values[i].Wak, values[i].Q1});
-    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
-}
-
-std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues> &periods,
-                                             const StoredProjectTotals &project, const VariantInput &variant,
-                                             const DayCounts &days, const DayBill *bill)
-{
-    std::vector<StoredCompensatedPeriod> stored;
-    stored.reserve(periods.size());
-    for (const CompensatedValues &v : periods)
-        stored.push_back({v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk});
-    return computeVariantTotals(stored, project, variant, days, paymentsOf(bill));
+    return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q, inSeason);
 }
 
 std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, const std::vector<Bill> &bills,
@@ -169,11 +187,13 @@ std::vector<BillMonth> computeBillMonths(const ProjectCalculationInput &in, cons
         m.bill = bill;
         std::vector<PeriodValues> values;
         std::optional<DayBill> dayBill;
-        m.project = *graphTotals(graph, in, days, values, dayBill);
+        // Each month is billed by its own rule: in a month outside the season drawn energy is free.
+        const Season season{ruleAppliesIn(in.billing, bill.Month), false};
+        m.project = *graphTotals(graph, in, days, season, values, dayBill);
         const StoredProjectTotals project = storedTotals(m.project);
         m.variants.reserve(in.variants.size());
         for (const VariantCalculationInput &variant : in.variants)
-            m.variants.push_back(variantOverGraph(variant, graph, project, in, days));
+            m.variants.push_back(variantOverGraph(variant, graph, project, in, days, season));
     }
     return months;
 }
@@ -184,7 +204,10 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in)
     const bool yearly = in.year && !in.periods.empty() && !in.year->typical.empty();
     // With a year of bills the monthly columns are the basis month's.
     const DayCounts days = yearly ? DayCounts{in.year->basisDays, double(in.tariff.YearDay)} : dayCountsOf(in.tariff);
-    out.totals = graphTotals(in.periods, in, days, out.periods, out.bill);
+    // The day and the month shown are one inside the rule's season; without months of bills a
+    // season makes the year an average of the months inside it and those outside.
+    const Season season{true, !yearly && in.billing.isSet() && ruleMonthCount(in.billing) < 12};
+    out.totals = graphTotals(in.periods, in, days, season, out.periods, out.bill);
     if (yearly) {
         out.months = computeBillMonths(in, in.year->months, in.year->typical);
         yearOfMonths(*out.totals, out.months);
@@ -197,7 +220,7 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in)
     for (size_t i = 0; i < in.variants.size(); ++i) {
         const VariantCalculationInput &variant = in.variants[i];
         VariantCalculation &v = out.variants.emplace_back();
-        v.totals = variantDay(variant.variant, variant.periods, project, in, days, v.periods, v.bill);
+        v.totals = variantDay(variant.variant, variant.periods, project, in, days, season, v.periods, v.bill);
         if (yearly && v.totals)
             setVariantYear(*v.totals, variantYearOfMonths(out.months, i), project, variant.variant);
     }
@@ -208,7 +231,7 @@ void setBillYear(CandidateProject &project, const BillYear &year)
 {
     project.months.clear();
     for (const Bill &bill : year.months)
-        project.months.push_back({billGraph(bill, year.typical), bill.Days});
+        project.months.push_back({billGraph(bill, year.typical), bill.Days, bill.Month});
     project.basisDays = year.basisDays;
 }
 

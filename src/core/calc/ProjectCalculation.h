@@ -74,16 +74,11 @@ ProjectCalculation calculateProject(const ProjectCalculationInput &in);
 // The months of a year of bills for the evaluation of candidate installations.
 void setBillYear(CandidateProject &project, const BillYear &year);
 
-// The totals of a variant from its computed periods, against the project's totals; under billing
-// rules (`bill` given) with the money of the day's bill.
-std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues> &periods,
-                                             const StoredProjectTotals &project, const VariantInput &variant,
-                                             const DayCounts &days, const DayBill *bill = nullptr);
-
-// The bill of a day without compensation (Q as it is) or with it (Q1 and the energy with losses).
+// The bill of a day without compensation (Q as it is) or with it (Q1 and the energy with losses),
+// in a month inside the season of the reactive energy rule or outside it.
 DayBill uncompensatedBill(const std::vector<LoadPeriod> &periods, const std::vector<PeriodValues> &values,
-                          const BillingRules &rules, const TariffInput &tariff);
+                          const BillingRules &rules, const TariffInput &tariff, bool inSeason = true);
 DayBill compensatedBill(const std::vector<CompensatedInput> &periods, const std::vector<CompensatedValues> &values,
-                        const BillingRules &rules, const TariffInput &tariff);
+                        const BillingRules &rules, const TariffInput &tariff, bool inSeason = true);
 
 } // namespace korvan

@@ -47,6 +47,25 @@ void createBillingTables(Store &store)
                                QStringLiteral("sel_ku_qfix.db"), fld::Kod0);
 }
 
+void createZoneIntervalTables(Store &store)
+{
+    Engine &engine = store.engine();
+    const QString integer = engine.valueType(Engine::Value::Integer);
+    store.exec(QStringLiteral("CREATE TABLE \"billing_intervals.db\" (\"Kod0\" %1 NOT NULL, \"N\" %1 NOT NULL, "
+                              "\"Zone\" %1 NOT NULL, \"Name\" %2, PRIMARY KEY (\"Kod0\", \"N\"))")
+                   .arg(integer, engine.valueType(Engine::Value::Text)));
+    engine.createDeleteTrigger(QStringLiteral("billing_intervals.db:project"), tbl::project0, fld::Kod,
+                               QStringLiteral("billing_intervals.db"), fld::Kod0);
+    store.exec(QStringLiteral("CREATE TABLE \"billing_months.db\" (\"Kod0\" %1 NOT NULL, \"N\" %1 NOT NULL, "
+                              "\"Month\" %1 NOT NULL, PRIMARY KEY (\"Kod0\", \"N\"))")
+                   .arg(integer));
+    engine.createDeleteTrigger(QStringLiteral("billing_months.db:project"), tbl::project0, fld::Kod,
+                               QStringLiteral("billing_months.db"), fld::Kod0);
+    // Each zone row written before is a zone of its own, without a name.
+    store.exec(QStringLiteral("INSERT INTO \"billing_intervals.db\" (\"Kod0\", \"N\", \"Zone\") "
+                              "SELECT \"Kod0\", \"N\", \"N\" FROM \"billing_zones.db\""));
+}
+
 BillingRules projectBilling(Store &store, qint64 projectKod)
 {
     BillingRules rules;
@@ -65,20 +84,49 @@ BillingRules projectBilling(Store &store, qint64 projectKod)
     q.reset();
     if (!found)
         return rules;
-    Statement &z = store.prepared(QStringLiteral("SELECT \"T1\", \"T2\", \"Tarif_a\", \"Tarif_q\" FROM "
-                                                 "\"billing_zones.db\" WHERE \"Kod0\"=? ORDER BY \"N\""));
+    const bool named = store.formatVersion() >= ZoneIntervalsVersion;
+    Statement &z = store.prepared(
+        named ? QStringLiteral("SELECT z.\"T1\", z.\"T2\", z.\"Tarif_a\", z.\"Tarif_q\", i.\"Zone\", i.\"Name\" "
+                               "FROM \"billing_zones.db\" z LEFT JOIN \"billing_intervals.db\" i ON "
+                               "i.\"Kod0\" = z.\"Kod0\" AND i.\"N\" = z.\"N\" WHERE z.\"Kod0\"=? ORDER BY z.\"N\"")
+              : QStringLiteral("SELECT \"T1\", \"T2\", \"Tarif_a\", \"Tarif_q\", NULL, NULL FROM "
+                               "\"billing_zones.db\" WHERE \"Kod0\"=? ORDER BY \"N\""));
     z.bind(0, projectKod);
-    while (z.next())
-        rules.zones.push_back(
-            {z.column(0).toDouble(), z.column(1).toDouble(), z.column(2).toDouble(), optionalOf(z.column(3))});
+    // The zones in the order of their first interval; a row without a zone is one of its own.
+    QList<qint64> keys;
+    qint64 own = 0;
+    while (z.next()) {
+        const qint64 key = z.column(4).isNull() ? --own : z.column(4).toLongLong();
+        qsizetype at = keys.indexOf(key);
+        if (at < 0) {
+            at = keys.size();
+            keys << key;
+            rules.zones.push_back({z.column(5).isNull() ? QString() : z.column(5).toString(),
+                                   z.column(2).toDouble(),
+                                   optionalOf(z.column(3)),
+                                   {}});
+        }
+        rules.zones[size_t(at)].intervals.push_back({z.column(0).toDouble(), z.column(1).toDouble()});
+    }
     z.reset();
+    if (named) {
+        Statement &m = store.prepared(
+            QStringLiteral("SELECT \"Month\" FROM \"billing_months.db\" WHERE \"Kod0\"=? ORDER BY \"N\""));
+        m.bind(0, projectKod);
+        while (m.next())
+            rules.Tg_months.push_back(m.column(0).toInt());
+        m.reset();
+    }
     return rules;
 }
 
 void storeProjectBilling(Store &store, qint64 projectKod, const BillingRules &rules)
 {
     Store::Transaction tx(store);
-    for (const char *table : {BillingZonesTable, BillingTable}) {
+    const bool named = store.formatVersion() >= ZoneIntervalsVersion;
+    for (const char *table : {BillingZonesTable, BillingTable, BillingIntervalsTable, BillingMonthsTable}) {
+        if (!named && (table == BillingIntervalsTable || table == BillingMonthsTable))
+            continue;
         Statement &d = store.prepared(QStringLiteral("DELETE FROM \"%1\" WHERE \"Kod0\"=?").arg(QLatin1String(table)));
         d.bind(0, projectKod);
         d.run();
@@ -94,15 +142,40 @@ void storeProjectBilling(Store &store, qint64 projectKod, const BillingRules &ru
         q.run();
         Statement &z = store.prepared(QStringLiteral("INSERT INTO \"billing_zones.db\" (\"Kod0\", \"N\", \"T1\", "
                                                      "\"T2\", \"Tarif_a\", \"Tarif_q\") VALUES (?, ?, ?, ?, ?, ?)"));
-        int n = 0;
+        Statement *i = named ? &store.prepared(QStringLiteral("INSERT INTO \"billing_intervals.db\" (\"Kod0\", \"N\", "
+                                                              "\"Zone\", \"Name\") VALUES (?, ?, ?, ?)"))
+                             : nullptr;
+        int n = 0, zoneNumber = 0;
         for (const BillingZone &zone : rules.zones) {
-            z.bind(0, projectKod);
-            z.bind(1, ++n);
-            z.bind(2, zone.T1);
-            z.bind(3, zone.T2);
-            z.bind(4, zone.Tarif_a);
-            z.bind(5, nullable(zone.Tarif_q));
-            z.run();
+            ++zoneNumber;
+            const QString name = zone.Name.trimmed();
+            for (const HourRange &h : zone.intervals) {
+                z.bind(0, projectKod);
+                z.bind(1, ++n);
+                z.bind(2, h.T1);
+                z.bind(3, h.T2);
+                z.bind(4, zone.Tarif_a);
+                z.bind(5, nullable(zone.Tarif_q));
+                z.run();
+                if (!i)
+                    continue;
+                i->bind(0, projectKod);
+                i->bind(1, n);
+                i->bind(2, zoneNumber);
+                i->bind(3, name.isEmpty() ? QVariant() : QVariant(name));
+                i->run();
+            }
+        }
+        if (named) {
+            Statement &m = store.prepared(QStringLiteral("INSERT INTO \"billing_months.db\" (\"Kod0\", \"N\", "
+                                                         "\"Month\") VALUES (?, ?, ?)"));
+            int k = 0;
+            for (const int month : rules.Tg_months) {
+                m.bind(0, projectKod);
+                m.bind(1, ++k);
+                m.bind(2, month);
+                m.run();
+            }
         }
     }
     tx.commit();

@@ -13,13 +13,21 @@ class Store;
 // goes (triggers, so that every way of deleting it is covered):
 //  "billing.db"        a project's billing rules apart from the zones, one row per project Kod
 //                      (Kod0); a project without a row has no rules;
-//  "billing_zones.db"  its zone rows, numbered from 1 in the order they were given;
+//  "billing_zones.db"  its zones' intervals, numbered (N) from 1 in the order they were given,
+//                      each with its zone's prices; T1 > T2 crosses midnight;
+//  "billing_intervals.db" the zone of each interval row (Kod0, N): its number from 1 (Zone) and
+//                      its name (none: NULL); an interval without a row here is a zone of its own
+//                      (the rows written before zones had several intervals);
+//  "billing_months.db" the months (Month, 1-12) in which reactive energy is billed, in the order
+//                      given (N); none: all year;
 //  "project2_qfix.db"  the part of a variant's installation that is on at every hour, kVAr, one
 //                      row per variant Kod (Kod0); no row is none;
 //  "sel_ku_qfix.db"    the most an analysis row (Kod0) kept on at every hour, so that it can be
 //                      evaluated again; no row is none.
 inline constexpr const char *BillingTable = "billing.db";
 inline constexpr const char *BillingZonesTable = "billing_zones.db";
+inline constexpr const char *BillingIntervalsTable = "billing_intervals.db";
+inline constexpr const char *BillingMonthsTable = "billing_months.db";
 inline constexpr const char *VariantQfixTable = "project2_qfix.db";
 inline constexpr const char *CandidateQfixTable = "sel_ku_qfix.db";
 
@@ -27,6 +35,10 @@ inline constexpr const char *CandidateQfixTable = "sel_ku_qfix.db";
 void createBillingTables(Store &store);
 // The format version that has them: a migration's recalculation before that step reads none.
 inline constexpr int BillingTablesVersion = 6;
+// The zones' names and intervals and the months of the rule, beside the zone rows; the step reads
+// the existing zone rows as zones of one interval each.
+void createZoneIntervalTables(Store &store);
+inline constexpr int ZoneIntervalsVersion = 8;
 
 // The project's rules as stored (none set when it has no row).
 BillingRules projectBilling(Store &store, qint64 projectKod);

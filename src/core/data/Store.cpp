@@ -336,6 +336,7 @@ void Store::createSchema()
     createReportFrontTables(*this);
     createBillingTables(*this);
     createBillTables(*this);
+    createZoneIntervalTables(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -392,6 +393,12 @@ void Store::migrate(int fromVersion)
             break;
         case 6:
             createBillTables(*this);
+            break;
+        case 7:
+            createZoneIntervalTables(*this);
+            // Reactive energy fed back is no longer paid to the customer without rules: the
+            // projects that have some are brought in line once.
+            refreshAllProjectResults(*this);
             break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")

@@ -77,6 +77,8 @@ const QList<BesideTable> &besideTables()
         {"report_engineer.db", tbl::report},
         {"billing.db", tbl::project0},
         {"billing_zones.db", tbl::project0},
+        {"billing_intervals.db", tbl::project0},
+        {"billing_months.db", tbl::project0},
         {"project2_qfix.db", tbl::project2},
         {"sel_ku_qfix.db", tbl::sel_ku},
         {"bills.db", tbl::project0},

@@ -70,7 +70,7 @@ BillsOutcome applyProjectBills(TDataModule1 &data, const MonthlyBills &bills)
     std::stable_sort(ordered.bills.months.begin(), ordered.bills.months.end(),
                      [](const Bill &a, const Bill &b) { return a.Month < b.Month; });
     const BillsOutcome outcome = billsOutcome(ordered);
-    const std::vector<LoadPeriod> graph = scaleTypicalGraph(bills.typical, outcome.maxima.Pmax, outcome.maxima.Qmax);
+    const std::vector<LoadPeriod> graph = scaleGraphToBill(bills.typical, outcome.maxima.Pmax, outcome.maxima.Qmax);
     Store::Transaction tx(data.store());
     // The bills first: the recalculation after the new graph reads them for the year.
     storeProjectBills(data.store(), data.tblProj0->currentKod(), ordered);

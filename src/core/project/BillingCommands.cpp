@@ -37,12 +37,14 @@ ProjectBills projectBills(Store &store, qint64 projectKod, std::optional<qint64>
     if (!out.rules.isSet())
         return out;
     Statement &t =
-        store.prepared(QStringLiteral("SELECT \"Tarif_a\", \"Tarif_q\" FROM \"project0.db\" WHERE \"Kod\"=?"));
+        store.prepared(QStringLiteral("SELECT \"Tarif_a\", \"Tarif_q\", \"MonthDay\" FROM \"project0.db\" WHERE "
+                                      "\"Kod\"=?"));
     t.bind(0, projectKod);
     double tarifA = 0, tarifQ = 0;
     if (t.next()) {
         tarifA = t.column(0).toDouble();
         tarifQ = t.column(1).toDouble();
+        out.monthDays = t.column(2).toDouble();
     }
     t.reset();
     // The energies as stored: the bill of the results is worked out from the same values.
@@ -56,15 +58,22 @@ ProjectBills projectBills(Store &store, qint64 projectKod, std::optional<qint64>
         q.reset();
         return day;
     };
-    out.without = computeDayBill(periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wa\", \"Q\" FROM \"project1.db\" "
-                                                        "WHERE \"Kod0\"=? ORDER BY \"Kod\""),
-                                         projectKod),
-                                 out.rules, tarifA, tarifQ);
+    const std::vector<BillPeriod> without = periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wa\", \"Q\" FROM "
+                                                                   "\"project1.db\" WHERE \"Kod0\"=? ORDER BY \"Kod\""),
+                                                    projectKod);
+    std::vector<BillPeriod> with;
     if (variantKod)
-        out.with = computeDayBill(periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wak\", \"Q1\" FROM "
-                                                         "\"project3.DB\" WHERE \"Kod0\"=? ORDER BY \"Kod\""),
-                                          *variantKod),
-                                  out.rules, tarifA, tarifQ);
+        with = periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wak\", \"Q1\" FROM \"project3.DB\" WHERE \"Kod0\"=? "
+                                      "ORDER BY \"Kod\""),
+                       *variantKod);
+    out.without = computeDayBill(without, out.rules, tarifA, tarifQ);
+    if (variantKod)
+        out.with = computeDayBill(with, out.rules, tarifA, tarifQ);
+    if (monthOutsideSeason(out.rules) != 0) {
+        out.withoutOutside = computeDayBill(without, out.rules, tarifA, tarifQ, false);
+        if (variantKod)
+            out.withOutside = computeDayBill(with, out.rules, tarifA, tarifQ, false);
+    }
     return out;
 }
 

@@ -33,14 +33,21 @@ ZoneBill dayOf(const DayBill &bill)
     return day;
 }
 
+// A day's sums times a number of days.
+ZoneBill times(ZoneBill z, double days)
+{
+    for (double *x : {&z.Wp, &z.WqPlus, &z.WqMinus, &z.Wqb, &z.PayA, &z.PayQ, &z.PayLead})
+        *x *= days;
+    return z;
+}
+
 } // namespace
 
-QString zoneHoursText(const ZoneBill &zone)
+QString zoneHoursText(const ZoneBill &zone) { return intervalsText(zone.hours); }
+
+QString zoneLabel(const ZoneBill &zone)
 {
-    QStringList parts;
-    for (const HourRange &h : zone.hours)
-        parts << numberText(h.T1) + QLatin1Char('-') + numberText(h.T2);
-    return parts.join(QStringLiteral(", "));
+    return zone.name.isEmpty() ? zoneHoursText(zone) : zone.name + QStringLiteral(": ") + zoneHoursText(zone);
 }
 
 ZoneTable zoneTable(const ProjectBills &bills)
@@ -55,7 +62,7 @@ ZoneTable zoneTable(const ProjectBills &bills)
     const QString with = QStringLiteral("с компенсацией");
     for (size_t i = 0; i < bills.without->zones.size(); ++i) {
         const ZoneBill &z = bills.without->zones[i];
-        const QString name = zoneHoursText(z);
+        const QString name = zoneLabel(z);
         t.rows << zoneRow(name, without, z);
         if (bills.with && i < bills.with->zones.size())
             t.rows << zoneRow(name, with, bills.with->zones[i]);
@@ -64,6 +71,21 @@ ZoneTable zoneTable(const ProjectBills &bills)
     t.rows << zoneRow(day, without, dayOf(*bills.without));
     if (bills.with)
         t.rows << zoneRow(day, with, dayOf(*bills.with));
+    if (!bills.withoutOutside)
+        return t;
+    // A season of the rule: the day outside it, then a month inside it and one outside it.
+    const QString outside = QStringLiteral("сутки вне месяцев %1").arg(monthsText(bills.rules.Tg_months));
+    t.rows << zoneRow(outside, without, dayOf(*bills.withoutOutside));
+    if (bills.withOutside)
+        t.rows << zoneRow(outside, with, dayOf(*bills.withOutside));
+    const auto monthRows = [&](const QString &label, const DayBill &noComp, const std::optional<DayBill> &comp) {
+        t.rows << zoneRow(label, without, times(dayOf(noComp), bills.monthDays));
+        if (comp)
+            t.rows << zoneRow(label, with, times(dayOf(*comp), bills.monthDays));
+    };
+    monthRows(QStringLiteral("месяц из %1").arg(monthsText(bills.rules.Tg_months)), *bills.without, bills.with);
+    monthRows(QStringLiteral("месяц вне %1").arg(monthsText(bills.rules.Tg_months)), *bills.withoutOutside,
+              bills.withOutside);
     return t;
 }
 

@@ -15,6 +15,12 @@ namespace {
 
 QString n2(double x) { return numberText(R(x, 2)); }
 
+// A zone in the report's lines: its hours, after its name when it has one ("«Пик» 7-10, 17-21").
+QString zoneName(const ZoneBill &z)
+{
+    return z.name.isEmpty() ? zoneHoursText(z) : QStringLiteral("«%1» %2").arg(z.name, zoneHoursText(z));
+}
+
 QString rulesText(const BillingRules &rules, const DayBill &bill)
 {
     QString text;
@@ -24,7 +30,7 @@ QString rulesText(const BillingRules &rules, const DayBill &bill)
         for (const ZoneBill &z : bill.zones)
             text += QStringLiteral("Зона %1 ч: тариф на активную электроэнергию - %2 грн/кВтч, на реактивную - %3 "
                                    "грн/кВАрч.\r")
-                        .arg(zoneHoursText(z), numberText(z.Tarif_a), numberText(z.Tarif_q));
+                        .arg(zoneName(z), numberText(z.Tarif_a), numberText(z.Tarif_q));
     }
     text += rules.Tg_limit ? QStringLiteral("Допустимый tg(f) - %1: реактивная энергия до %1 · Wp не оплачивается.\r")
                                  .arg(numberText(*rules.Tg_limit))
@@ -33,6 +39,11 @@ QString rulesText(const BillingRules &rules, const DayBill &bill)
     if (rules.Tg_hours)
         text += QStringLiteral("Реактивная энергия оплачивается с %1 до %2 ч; вне этих часов она бесплатна.\r")
                     .arg(numberText(rules.Tg_hours->T1), numberText(rules.Tg_hours->T2));
+    if (!rules.Tg_months.empty())
+        text += QStringLiteral("Реактивная энергия оплачивается в месяцы %1 (%2 мес. в году); в остальные месяцы "
+                               "потребленная реактивная энергия бесплатна.\r")
+                    .arg(monthsText(rules.Tg_months))
+                    .arg(ruleMonthCount(rules));
     text += QStringLiteral("Тариф на выданную в сеть реактивную энергию - %1 грн/кВАрч.\r\r")
                 .arg(numberText(rules.Tarif_q_lead.value_or(0.0)));
     return text;
@@ -46,7 +57,7 @@ void writeZoneCalculations(WordApplication &word, const DayBill &bill, const QSt
     double day = 0;
     for (const ZoneBill &z : bill.zones) {
         WriteWordFormula(word, QStringLiteral("Зона %1 ч: Wqb = max(0; %2 - %3 · %4) = %5 кВАрч;\r")
-                                   .arg(zoneHoursText(z), n2(z.WqPlusIn), numberText(tgLimit), n2(z.WpIn), n2(z.Wqb)));
+                                   .arg(zoneName(z), n2(z.WqPlusIn), numberText(tgLimit), n2(z.WpIn), n2(z.Wqb)));
         WriteWordFormula(word, QStringLiteral("$W = %1 · %2 + %3 · %4 + %5 · %6 = %7 грн.\r")
                                    .arg(n2(z.Wp), numberText(z.Tarif_a), n2(z.Wqb), numberText(z.Tarif_q),
                                         n2(z.WqMinus), numberText(z.Tarif_q_lead), n2(z.pay())));
@@ -91,11 +102,24 @@ void WriteBillingSection(ReportContext &r)
                                "$W = Wp · Tarif_a + Wqb · Tarif_q + Wq- · Tarif_q_lead; $Ws = Σ $W по зонам.\r\r"));
     const double tgLimit = bills.rules.Tg_limit.value_or(0.0);
     const bool hours = bills.rules.Tg_hours.has_value();
-    writeZoneCalculations(r.word, *bills.without, QStringLiteral("без компенсации"), tgLimit, hours);
+    const QString inside =
+        bills.withoutOutside ? QStringLiteral(" в месяц из %1").arg(monthsText(bills.rules.Tg_months)) : QString();
+    const QString variantText = QStringLiteral("с компенсацией (вариант %1)").arg(d.tblProj2->asString(fld::VarNum));
+    writeZoneCalculations(r.word, *bills.without, QStringLiteral("без компенсации") + inside, tgLimit, hours);
     if (bills.with)
-        writeZoneCalculations(r.word, *bills.with,
-                              QStringLiteral("с компенсацией (вариант %1)").arg(d.tblProj2->asString(fld::VarNum)),
-                              tgLimit, hours);
+        writeZoneCalculations(r.word, *bills.with, variantText + inside, tgLimit, hours);
+    if (!bills.withoutOutside)
+        return;
+    // Outside the season nothing drawn is billed: only active energy and energy fed back.
+    const QString outside = QStringLiteral(" в месяц вне %1").arg(monthsText(bills.rules.Tg_months));
+    writeZoneCalculations(r.word, *bills.withoutOutside, QStringLiteral("без компенсации") + outside, tgLimit, hours);
+    if (bills.withOutside)
+        writeZoneCalculations(r.word, *bills.withOutside, variantText + outside, tgLimit, hours);
+    const int k = ruleMonthCount(bills.rules);
+    WriteWordFormula(r.word, QStringLiteral("Оплата за год: $Wsг = YearDay · (%1 · $Ws в сезоне + %2 · $Ws вне "
+                                            "сезона) / 12.\r\r")
+                                 .arg(k)
+                                 .arg(12 - k));
 }
 
 } // namespace korvan

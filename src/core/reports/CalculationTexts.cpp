@@ -51,6 +51,14 @@ QString zoneShareLine(const QString &name, const QString &value)
     return QStringLiteral("%1 = %2 грн (доля оплаты за сутки по зонам суток).\r").arg(name, value);
 }
 
+// A period's reactive money without billing rules: energy fed back into the network is not paid for.
+QString reactivePayLine(double wq, const QString &wqText, const QString &tarifQ, const QString &pay)
+{
+    if (wq < 0)
+        return QStringLiteral("$Wq = 0 грн (%1 кВАрч выдано в сеть, не оплачивается).\r").arg(wqText);
+    return QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(wqText, tarifQ, pay);
+}
+
 QString zoneDayLine(const QString &name, const QString &value)
 {
     return QStringLiteral("%1 = %2 грн (оплата за сутки по зонам суток, см. «Оплата по зонам суток»).\r")
@@ -152,7 +160,7 @@ void WritePeriodCalculations(ReportContext &report)
             write(report, zoneShareLine(QStringLiteral("$Wq"), v(fld::PayWq)));
         } else {
             write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wa), tarifA, v(fld::PayWa)));
-            write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wq), tarifQ, v(fld::PayWq)));
+            write(report, reactivePayLine(p.asFloat(fld::Wq), v(fld::Wq), tarifQ, v(fld::PayWq)));
         }
         write(report, QStringLiteral("$Ws = %1 + %2 = %3 грн.\r\r").arg(v(fld::PayWa), v(fld::PayWq), v(fld::PayWs)));
     }
@@ -257,7 +265,7 @@ void WriteCompensatedPeriodCalculations(ReportContext &report)
             write(report, zoneShareLine(QStringLiteral("$Wq"), v(fld::PayWqk)));
         } else {
             write(report, QStringLiteral("$Wp = %1 * %2 = %3 грн.\r").arg(v(fld::Wak), tarifA, v(fld::PayWak)));
-            write(report, QStringLiteral("$Wq = %1 * %2 = %3 грн.\r").arg(v(fld::Wqk), tarifQ, v(fld::PayWqk)));
+            write(report, reactivePayLine(p.asFloat(fld::Wqk), v(fld::Wqk), tarifQ, v(fld::PayWqk)));
         }
         write(report, QStringLiteral("$Ws = %1 + %2 = %3 грн.\r\r").arg(v(fld::PayWak), v(fld::PayWqk), v(fld::PayWsk)));
     }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,9 +19,10 @@ namespace korvan {
 
 namespace {
 
-const char *const ColumnNames[] = {"T1", "T2", "TarifA", "TarifQ"};
-const char *const ColumnTitles[] = {"С, ч", "До, ч", "Тариф на активную,\nгрн/кВтч",
+const char *const ColumnNames[] = {"Name", "Intervals", "TarifA", "TarifQ"};
+const char *const ColumnTitles[] = {"Название", "Интервалы, ч", "Тариф на активную,\nгрн/кВтч",
                                     "Тариф на реактивную,\nгрн/кВАрч (пусто - проекта)"};
+const char *const ColumnFields[] = {"Name", "intervals", "Tarif_a", "Tarif_q"};
 
 QString text(const std::optional<double> &v) { return v ? numberText(*v) : QString(); }
 
@@ -29,7 +31,8 @@ QString text(const std::optional<double> &v) { return v ? numberText(*v) : QStri
 TBillingForm::TBillingForm(QWidget *parent)
     : QDialog(parent), m_tgLimit(new NumericEdit(NumericEdit::Decimal, this)),
       m_tgFrom(new NumericEdit(NumericEdit::Decimal, this)), m_tgTo(new NumericEdit(NumericEdit::Decimal, this)),
-      m_lead(new NumericEdit(NumericEdit::Decimal, this)), m_clear(new QPushButton(QStringLiteral("Очистить"), this))
+      m_lead(new NumericEdit(NumericEdit::Decimal, this)), m_months(new QLineEdit(this)),
+      m_clear(new QPushButton(QStringLiteral("Очистить"), this))
 {
     setObjectName(QStringLiteral("BillingForm"));
     setWindowTitle(QStringLiteral("Тарифы."));
@@ -42,17 +45,19 @@ TBillingForm::TBillingForm(QWidget *parent)
         auto *label = new QLabel(QStringLiteral("Зона &%1:").arg(r + 1), zones);
         grid->addWidget(label, r + 1, 0);
         for (int c = 0; c < ZoneColumns; ++c) {
-            auto *e = new NumericEdit(NumericEdit::Decimal, zones);
+            QLineEdit *e = c < TarifA ? new QLineEdit(zones) : new NumericEdit(NumericEdit::Decimal, zones);
             e->setObjectName(QStringLiteral("EditZone%1_%2").arg(QLatin1String(ColumnNames[c])).arg(r + 1));
-            e->setFixedWidth(c < TarifA ? 60 : 90);
-            e->setAlignment(Qt::AlignRight);
+            e->setFixedWidth(c == Name ? 100 : c == Intervals ? 150 : 90);
+            if (c >= TarifA)
+                e->setAlignment(Qt::AlignRight);
             grid->addWidget(e, r + 1, c + 1);
             m_zones[size_t(r)][size_t(c)] = e;
         }
         label->setBuddy(m_zones[size_t(r)][0]);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Зона через полночь - двумя строками с одинаковыми тарифами "
-                                              "(0-7 и 23-24)."),
+    grid->addWidget(new QLabel(QStringLiteral("Интервалы - через запятую (7-10, 17-21), через полночь - 23-7; "
+                                              "до %1 интервалов во всех зонах.")
+                                   .arg(MaxZoneIntervals),
                                zones),
                     ZoneRows + 1, 0, 1, ZoneColumns + 1);
 
@@ -60,6 +65,8 @@ TBillingForm::TBillingForm(QWidget *parent)
     m_tgFrom->setObjectName(QStringLiteral("EditTgFrom"));
     m_tgTo->setObjectName(QStringLiteral("EditTgTo"));
     m_lead->setObjectName(QStringLiteral("EditTarifQLead"));
+    m_months->setObjectName(QStringLiteral("EditTgMonths"));
+    m_months->setFixedWidth(90);
     m_clear->setObjectName(QStringLiteral("btnClear"));
     m_clear->setToolTip(QStringLiteral("Очистить все поля: один тариф на каждую энергию на все сутки"));
     for (NumericEdit *e : {m_tgLimit, m_tgFrom, m_tgTo, m_lead}) {
@@ -90,6 +97,8 @@ TBillingForm::TBillingForm(QWidget *parent)
     rules->addLayout(hours, row, 1);
     rules->addWidget(new QLabel(QStringLiteral("( вне их бесплатно; пусто - все сутки )"), this), row, 2);
     ++row;
+    addRow(QStringLiteral("&Месяцы оплаты реактивной энергии:"), m_months,
+           QStringLiteral("( 11-3 или 1,2,11-12; в остальные бесплатно; пусто - весь год )"));
     addRow(QStringLiteral("Тариф на &выданную в сеть реактивную энергию, грн/кВАрч:"), m_lead,
            QStringLiteral("( пусто - 0 )"));
     rules->setColumnStretch(2, 1);
@@ -102,9 +111,9 @@ TBillingForm::TBillingForm(QWidget *parent)
                                                "тарифу на каждую энергию.")))
             return;
         for (const auto &line : m_zones)
-            for (NumericEdit *e : line)
+            for (QLineEdit *e : line)
                 e->clear();
-        for (NumericEdit *e : {m_tgLimit, m_tgFrom, m_tgTo, m_lead})
+        for (QLineEdit *e : std::initializer_list<QLineEdit *>{m_tgLimit, m_tgFrom, m_tgTo, m_lead, m_months})
             e->clear();
     });
 
@@ -116,9 +125,10 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     QList<QWidget *> order;
     for (const auto &line : m_zones)
-        for (NumericEdit *e : line)
+        for (QLineEdit *e : line)
             order << e;
-    order << m_tgLimit << m_tgFrom << m_tgTo << m_lead << ok << findChild<QPushButton *>(QStringLiteral("btnCancel"))
+    order << m_tgLimit << m_tgFrom << m_tgTo << m_months << m_lead << ok
+          << findChild<QPushButton *>(QStringLiteral("btnCancel"))
           << findChild<QPushButton *>(QStringLiteral("btnHelp")) << m_clear;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -131,22 +141,23 @@ void TBillingForm::setRules(const BillingRules &rules)
     for (int r = 0; r < ZoneRows; ++r) {
         const bool given = size_t(r) < rules.zones.size();
         const BillingZone z = given ? rules.zones[size_t(r)] : BillingZone{};
-        zoneField(r, T1)->setText(given ? numberText(z.T1) : QString());
-        zoneField(r, T2)->setText(given ? numberText(z.T2) : QString());
+        zoneField(r, Name)->setText(z.Name);
+        zoneField(r, Intervals)->setText(intervalsText(z.intervals));
         zoneField(r, TarifA)->setText(given ? numberText(z.Tarif_a) : QString());
         zoneField(r, TarifQ)->setText(given ? text(z.Tarif_q) : QString());
     }
     m_tgLimit->setText(text(rules.Tg_limit));
     m_tgFrom->setText(rules.Tg_hours ? numberText(rules.Tg_hours->T1) : QString());
     m_tgTo->setText(rules.Tg_hours ? numberText(rules.Tg_hours->T2) : QString());
+    m_months->setText(rules.Tg_months.empty() ? QString() : monthsText(rules.Tg_months));
     m_lead->setText(text(rules.Tarif_q_lead));
-    zoneField(0, T1)->setFocus();
+    zoneField(0, Name)->setFocus();
 }
 
 bool TBillingForm::readFields()
 {
     // Each field's text as a number, or none when it is empty; false after the message.
-    const auto read = [](NumericEdit *e, const QString &name, std::optional<double> &out) {
+    const auto read = [](QLineEdit *e, const QString &name, std::optional<double> &out) {
         out.reset();
         const QString t = e->text().trimmed();
         if (t.isEmpty())
@@ -161,22 +172,30 @@ bool TBillingForm::readFields()
     };
     BillingRules rules;
     for (int r = 0; r < ZoneRows; ++r) {
-        std::array<std::optional<double>, ZoneColumns> v;
-        const QString names[] = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("Tarif_a"),
-                                 QStringLiteral("Tarif_q")};
-        for (int c = 0; c < ZoneColumns; ++c)
-            if (!read(zoneField(r, c), names[c] + QStringLiteral(" зоны %1").arg(r + 1), v[size_t(c)]))
-                return false;
-        if (!v[0] && !v[1] && !v[2] && !v[3])
+        const QString zone = QStringLiteral(" зоны %1").arg(r + 1);
+        const QString name = zoneField(r, Name)->text().trimmed();
+        const QString hours = zoneField(r, Intervals)->text().trimmed();
+        std::optional<double> a, q;
+        if (!read(zoneField(r, TarifA), QStringLiteral("Tarif_a") + zone, a) ||
+            !read(zoneField(r, TarifQ), QStringLiteral("Tarif_q") + zone, q))
+            return false;
+        if (name.isEmpty() && hours.isEmpty() && !a && !q)
             continue;
-        for (int c = 0; c < TarifQ; ++c)
-            if (!v[size_t(c)]) {
-                refuseAt(zoneField(r, c), QStringLiteral("Заполните поле \"%1\" зоны %2 или очистите всю строку зоны.")
-                                              .arg(names[c])
-                                              .arg(r + 1));
-                return false;
-            }
-        rules.zones.push_back({*v[0], *v[1], *v[2], v[3]});
+        if (hours.isEmpty() || !a) {
+            refuseAt(zoneField(r, hours.isEmpty() ? Intervals : TarifA),
+                     QStringLiteral("Заполните поле \"%1\"%2 или очистите всю строку зоны.")
+                         .arg(hours.isEmpty() ? QStringLiteral("intervals") : QStringLiteral("Tarif_a"), zone));
+            return false;
+        }
+        const auto intervals = parseIntervals(hours);
+        if (!intervals) {
+            refuseAt(zoneField(r, Intervals),
+                     QStringLiteral("Интервалы%1 должны быть записаны как \"начало-окончание\" через запятую, "
+                                    "например \"7-10, 17-21\" или \"23-7\", а не \"%2\".")
+                         .arg(zone, hours));
+            return false;
+        }
+        rules.zones.push_back({name, *a, q, *intervals});
     }
     std::optional<double> from, to;
     if (!read(m_tgLimit, QStringLiteral("Tg_limit"), rules.Tg_limit) ||
@@ -190,6 +209,14 @@ bool TBillingForm::readFields()
     }
     if (from)
         rules.Tg_hours = HourRange{*from, *to};
+    if (!m_months->text().trimmed().isEmpty()) {
+        const MonthsParse months = parseMonthsText(m_months->text());
+        if (!months.error.isEmpty()) {
+            refuseAt(m_months, QStringLiteral("Поле \"Tg_months\": %1").arg(months.error));
+            return false;
+        }
+        rules.Tg_months = months.months;
+    }
     m_rules = rules;
     return true;
 }
@@ -203,6 +230,8 @@ QWidget *TBillingForm::fieldOf(const BillingProblem &problem) const
         return m_tgFrom;
     if (f == QLatin1String("Tarif_q_lead"))
         return m_lead;
+    if (f == QLatin1String("Tg_months"))
+        return m_months;
     // The zone rows as given, in the order of the fields: empty rows were left out.
     int given = -1;
     for (int r = 0; r < ZoneRows; ++r) {
@@ -212,17 +241,14 @@ QWidget *TBillingForm::fieldOf(const BillingProblem &problem) const
         if (filled)
             ++given;
         if (given == std::max(problem.zone, 0)) {
-            int column = T1;
-            if (f.endsWith(QLatin1String(".T2")))
-                column = T2;
-            else if (f.endsWith(QLatin1String(".Tarif_a")))
-                column = TarifA;
-            else if (f.endsWith(QLatin1String(".Tarif_q")))
-                column = TarifQ;
+            int column = Intervals;
+            for (int c = 0; c < ZoneColumns; ++c)
+                if (f.endsWith(QLatin1Char('.') + QLatin1String(ColumnFields[c])))
+                    column = c;
             return zoneField(r, column);
         }
     }
-    return zoneField(0, T1);
+    return zoneField(0, Intervals);
 }
 
 void TBillingForm::accept()

@@ -8,24 +8,26 @@
 #include <array>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace korvan {
 
 class NumericEdit;
 
-// "Тарифы": the billing rules of the project. Up to three zone rows (hours from, to, the price of
-// active energy and, if the zone has one, of reactive energy; an empty row is no row), the tg(f)
-// allowance, the hours in which reactive energy is billed and the price of reactive energy fed
-// back. OK reads the fields and runs the rules' checks: the first that fails shows its message and
-// takes the focus. "Очистить" empties every field (after a question): the project goes back to one
-// price for each energy.
+// "Тарифы": the billing rules of the project. Up to four zones (a name, its intervals of hours as
+// "7-10, 17-21" with "23-7" across midnight, the price of active energy and, if the zone has one,
+// of reactive energy; an empty row is no zone), the tg(f) allowance, the hours and the months in
+// which reactive energy is billed and the price of reactive energy fed back. OK reads the fields
+// and runs the rules' checks: the first that fails shows its message and takes the focus.
+// "Очистить" empties every field (after a question): the project goes back to one price for each
+// energy.
 class TBillingForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 35;
     static constexpr int ZoneRows = MaxBillingZones;
-    enum ZoneColumn { T1, T2, TarifA, TarifQ, ZoneColumns };
+    enum ZoneColumn { Name, Intervals, TarifA, TarifQ, ZoneColumns };
 
     explicit TBillingForm(QWidget *parent = nullptr);
 
@@ -33,7 +35,7 @@ public:
     // The rules the fields hold; valid after the dialog was accepted.
     BillingRules rules() const { return m_rules; }
 
-    NumericEdit *zoneField(int row, int column) const { return m_zones[size_t(row)][size_t(column)]; }
+    QLineEdit *zoneField(int row, int column) const { return m_zones[size_t(row)][size_t(column)]; }
 
 public slots:
     void accept() override;
@@ -44,11 +46,12 @@ private:
     bool readFields();
     QWidget *fieldOf(const BillingProblem &problem) const;
 
-    std::array<std::array<NumericEdit *, ZoneColumns>, ZoneRows> m_zones{};
+    std::array<std::array<QLineEdit *, ZoneColumns>, ZoneRows> m_zones{};
     NumericEdit *m_tgLimit;
     NumericEdit *m_tgFrom;
     NumericEdit *m_tgTo;
     NumericEdit *m_lead;
+    QLineEdit *m_months;
     QPushButton *m_clear;
     BillingRules m_rules;
 };
