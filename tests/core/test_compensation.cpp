@@ -89,13 +89,13 @@ private slots:
                                << QVariant(0.8) << 0.0 << 800.0 << 640.0 << 1024.5 << 572.0 << 12.8 << 584.8;
         QTest::newRow("Qku above Q") << CompensatedInput{8, 24, 50, 30, 50} << -20.0 << 53.85 << 81.82
                                      << QVariant(0.929) << QVariant(-0.4) << 4.0 << 789.89 << -320.0 << 852.25 << 564.77
-                                     << -6.4 << 558.37;
+                                     << 0.0 << 564.77; // fed back: never paid to the customer
         QTest::newRow("no load") << CompensatedInput{0, 24, 0, 0, 0} << 0.0 << 0.0 << 0.0 << null << null << 0.0 << 0.0
                                  << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
         // I0 = 0: no cable-loss term, only the module losses.
         QTest::newRow("no load, 10 kVAr on")
             << CompensatedInput{0, 24, 0, 0, 10} << -10.0 << 10.0 << 15.19 << QVariant(0.0) << null << 1.2 << 1.2
-            << -240.0 << 240.0 << 0.86 << -4.8 << -3.94;
+            << -240.0 << 240.0 << 0.86 << 0.0 << 0.86;
     }
     void period()
     {
