@@ -139,23 +139,26 @@ private slots:
         QCOMPARE(PdfEstimate::ofDocx(dir.filePath(QStringLiteral("missing.docx"))).pages, 1);
     }
 
-    // The group goes as a whole: the program and what it started in the background.
+    // The group goes as a whole: the program and what it started in the background, even what
+    // left the group for a session of its own.
     void endingTheGroupEndsWhatItStarted()
     {
         QList<qint64> pids;
         qint64 group = 0;
+        qint64 supervisor = 0;
         {
             ChildProcessGroup child;
-            QVERIFY(
-                child.start(QStringLiteral("/bin/sh"),
-                            {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; sleep 300 & echo $!; wait")}));
+            QVERIFY(child.start(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("sleep 300 & echo $!; setsid sleep 300 & echo $!; wait")}));
+            supervisor = child.supervisorId();
+            QVERIFY(supervisor > 0);
             group = child.groupId();
             QVERIFY(group > 0);
             QCOMPARE(ChildProcessGroup::registeredGroups(), 1);
-            QByteArray out;
-            while (out.count('\n') < 2 && child.process().waitForReadyRead(10000))
-                out += child.process().readAllStandardOutput();
-            for (const QByteArray &line : out.split('\n'))
+            while (child.output().count('\n') < 2 && child.waitForOutput(10000)) {
+            }
+            for (const QByteArray &line : child.output().split('\n'))
                 if (!line.trimmed().isEmpty())
                     pids << line.trimmed().toLongLong();
             QCOMPARE(pids.size(), 2);
@@ -166,6 +169,24 @@ private slots:
         for (qint64 pid : pids)
             QTRY_VERIFY(gone(pid));
         QTRY_VERIFY(gone(group));
+        QVERIFY(gone(supervisor));
+    }
+
+    // A program that cannot be started is said so, and nothing is left of the attempt.
+    void aMissingProgramIsReported()
+    {
+        ChildProcessGroup child;
+        QVERIFY(!child.start(QStringLiteral("/nonexistent/soffice"), {}));
+        QVERIFY2(child.errorString().contains(QStringLiteral("No such file")) ||
+                     child.errorString().contains(QStringLiteral("Нет такого файла")),
+                 qPrintable(child.errorString()));
+        QCOMPARE(child.groupId(), 0);
+        QCOMPARE(ChildProcessGroup::registeredGroups(), 0);
+        QVERIFY(child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo out; exit 3")}));
+        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.exitedNormally());
+        QCOMPARE(child.exitCode(), 3);
+        QCOMPARE(child.output(), QByteArray("out\n"));
     }
 
     // A cancel while LibreOffice converts ends it and all it started; nothing is left behind and

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/OutputFile.h"
 #include "core/ProgressControl.h"
+#include "core/WorkFolder.h"
 #include "core/reports/PdfEstimate.h"
 #include "core/reports/WordApplication.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -64,8 +64,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
         if (control)
             control->report(value, ProgressScale);
     };
-    // No blanks in the folder's name: LibreOffice takes its profile as a URL.
-    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("korvan-pdf-XXXXXX")));
+    removeAbandonedWorkFolders();
+    QTemporaryDir work(workFolderTemplate(QStringLiteral("pdf")));
     if (!work.isValid())
         throw KorvanError(QStringLiteral("Не удалось создать временную папку для преобразования отчета в PDF."));
     // A plain name inside the work folder: LibreOffice names its output after its input.
@@ -81,11 +81,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
         control->setStep(QStringLiteral("Преобразование в PDF программой LibreOffice: %1.").arg(estimate.text()));
     report(0);
 
+    // Its standard input is empty: an open one keeps LibreOffice waiting for it.
     ChildProcessGroup group;
-    QProcess &p = group.process();
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    // An open standard input keeps LibreOffice waiting for it.
-    p.setStandardInputFile(QProcess::nullDevice());
     const QStringList arguments = {
         QStringLiteral("-env:UserInstallation=") +
             QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded),
@@ -98,15 +95,15 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
         outDir,
         input};
     if (!group.start(soffice, arguments))
-        throw KorvanError(QStringLiteral("Не удалось запустить LibreOffice (%1) для преобразования отчета в PDF.")
-                              .arg(QDir::toNativeSeparators(soffice)));
+        throw KorvanError(QStringLiteral("Не удалось запустить LibreOffice (%1) для преобразования отчета в PDF: %2.")
+                              .arg(QDir::toNativeSeparators(soffice), group.errorString()));
     // The conversion says nothing of its advance: the bar follows the time against the estimate
     // and stays short of its end until LibreOffice is done. A cancel request (the report throws)
     // and the time limit end LibreOffice's whole group, through the group's destructor.
     const int limit = estimate.timeLimitSeconds();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!p.waitForFinished(200)) {
+    while (!group.waitForFinished(200)) {
         if (elapsed.elapsed() > qint64(limit) * 1000) {
             group.end();
             throw KorvanError(
@@ -118,11 +115,10 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
         const double share = double(elapsed.elapsed()) / (1000.0 * std::max(1, estimate.seconds));
         report(int(ProgressScale * std::min(0.95, share)));
     }
-    // Whatever LibreOffice left running in its group goes with it.
-    group.end();
-    const QByteArray output = p.readAll();
+    // Whatever LibreOffice left running went with it (its supervisor saw to that).
+    const QByteArray output = group.output();
     QFile pdf(QDir(outDir).filePath(QStringLiteral("report.pdf")));
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !pdf.open(QIODevice::ReadOnly))
+    if (!group.exitedNormally() || group.exitCode() != 0 || !pdf.open(QIODevice::ReadOnly))
         throw KorvanError(
             QStringLiteral("LibreOffice не смогла преобразовать отчет в PDF.\n%1").arg(lastLines(output)));
     const QByteArray bytes = pdf.readAll();
@@ -136,7 +132,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
 void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString &pdfPath, ProgressControl *control)
 {
     checkOutputFile(pdfPath);
-    QTemporaryDir work;
+    removeAbandonedWorkFolders();
+    QTemporaryDir work(workFolderTemplate(QStringLiteral("report")));
     if (!work.isValid())
         throw KorvanError(QStringLiteral("Не удалось создать временную папку для отчета."));
     // The report's own advance fills the first part of the bar; the conversion sets its own.

@@ -8,6 +8,7 @@
 #include "core/reports/PdfExport.h"
 #include "core/reports/ProjectReport.h"
 #include "core/reports/WordApplication.h"
+#include "core/WorkFolder.h"
 #include "gui/widgets/LongWork.h"
 
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@ QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &wo
     ProgressControl &control = work.control();
     word.setDocumentTitle(data.tblProj0->asString(fld::Name));
     const QString pdfPath = pdf ? word.newDocumentPath(QStringLiteral("pdf")) : QString();
-    QTemporaryDir temp;
+    // Named as the program's work folders are, so that a killed program's is removed too.
+    QTemporaryDir temp(workFolderTemplate(QStringLiteral("report")));
     if (pdf && !temp.isValid())
         throw KorvanError(QStringLiteral("Не удалось создать временную папку для отчета."));
     const QString docx = temp.filePath(QStringLiteral("report.docx"));
