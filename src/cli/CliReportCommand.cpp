@@ -13,6 +13,7 @@
 #include "core/reports/PdfExport.h"
 #include "core/reports/ProjectReport.h"
 #include "core/reports/WordApplication.h"
+#include "core/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,12 @@ QByteArray reportCommand(Context &context)
     context.requireNoArguments();
     if (out.isEmpty() && pdf.isEmpty())
         throw KorvanError(QStringLiteral("Не указан файл отчета: --out ФАЙЛ.docx или --pdf ФАЙЛ.pdf."));
+    // The store is opened first: its files are among those no output may replace.
+    TDataModule1 &data = context.data();
     for (const QString &file : {out, pdf})
         if (!file.isEmpty())
             checkOutputFile(file);
-    TDataModule1 &data = context.data();
+    requireDistinctOutputs(out, pdf);
 
     if (!settings.isNull() && !data.TableReport->locate(fld::Name, settings))
         throw KorvanError(QStringLiteral("Параметры отчета «%1» не найдены.").arg(settings));
@@ -57,7 +60,8 @@ QByteArray reportCommand(Context &context)
     QList<QPair<QString, QByteArray>> result = {{fld::Kod, QByteArray::number(kod)}};
     // Everything is made in a folder of its own and the user's files are written at the end, once
     // the whole command has succeeded: a failed conversion leaves no new document behind.
-    QTemporaryDir work;
+    removeAbandonedWorkFolders();
+    QTemporaryDir work(workFolderTemplate(QStringLiteral("report")));
     if (!work.isValid())
         throw KorvanError(QStringLiteral("Не удалось создать временную папку для отчета."));
     const QString docxPath = work.filePath(QStringLiteral("report.docx"));

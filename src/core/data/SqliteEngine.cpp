@@ -172,6 +172,22 @@ SqliteEngine::SqliteEngine(const QString &filePath, bool readOnly) : m_filePath(
 
 SqliteEngine::~SqliteEngine() { sqlite3_close_v2(m_db); }
 
+std::unique_ptr<SqliteEngine> SqliteEngine::copyInMemory(SqliteEngine &source)
+{
+    auto copy = std::make_unique<SqliteEngine>(QString(), false);
+    sqlite3_backup *backup = sqlite3_backup_init(copy->m_db, "main", source.m_db, "main");
+    if (!backup)
+        throw KorvanError(QStringLiteral("Не удалось прочитать копию файла «%1» в память: %2")
+                              .arg(QDir::toNativeSeparators(source.m_filePath), copy->errorText()));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        throw KorvanError(QStringLiteral("Не удалось прочитать копию файла «%1» в память: %2")
+                              .arg(QDir::toNativeSeparators(source.m_filePath), copy->errorText()));
+    copy->m_filePath = source.m_filePath;
+    return copy;
+}
+
 void SqliteEngine::configure()
 {
     // Only once the file is known to be ours: switching the journal rewrites its header.

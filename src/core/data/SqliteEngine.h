@@ -13,6 +13,9 @@ public:
     // one and a full disk are refused here, before anything is written.
     SqliteEngine(const QString &filePath, bool readOnly);
     ~SqliteEngine() override;
+    // A copy in memory of a file read through `source` (SQLite's backup): what may be changed,
+    // migrated for one, where the file itself may not be. Messages still name the file.
+    static std::unique_ptr<SqliteEngine> copyInMemory(SqliteEngine &source);
 
     // Once the file is known to be ours: the journal, the syncing, the cache.
     void configure();

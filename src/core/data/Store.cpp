@@ -14,6 +14,7 @@
 #include "core/data/SqliteEngine.h"
 #include "core/data/TTable.h"
 #include "core/Messages.h"
+#include "core/OutputFile.h"
 #include "core/Version.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,11 @@ std::unique_ptr<Store> Store::open(const QString &location, Access access)
     const QString dir = QDir(dataDirectory).absolutePath();
     store->m_directory = dir;
     store->m_filePath = dir + QLatin1Char('/') + QLatin1String(FileName);
+    // A report written over the data file, its log or its lock would destroy every project.
+    const QString &file = store->m_filePath;
+    protectFromOutput({file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                       file + QStringLiteral("-shm"), dir + QLatin1Char('/') + QLatin1String(LockFileName)},
+                      QStringLiteral("хранилища данных"));
     if (access == Access::ReadOnly) {
         if (!QFileInfo::exists(store->m_filePath))
             throw KorvanError(QStringLiteral("В каталоге данных «%1» нет файла данных «%2».")
@@ -127,7 +133,21 @@ std::unique_ptr<Store> Store::open(const QString &location, Access access)
             throw KorvanError(QStringLiteral("Файл данных «%1» пуст: хранилище в нем еще не создано.")
                                   .arg(QDir::toNativeSeparators(store->m_filePath)));
         store->m_readOnly = true;
-        store->m_engine = std::make_unique<SqliteEngine>(store->m_filePath, true);
+        auto engine = std::make_unique<SqliteEngine>(store->m_filePath, true);
+        const int version = engine->schemaVersion();
+        if (version > 0 && version < SchemaVersion) {
+            // A store of an older format is migrated before it is read: where it may be written
+            // as any writer does (the lock taken), otherwise in a copy in memory that only this
+            // reading sees.
+            engine.reset();
+            const QFileInfo info(store->m_filePath);
+            if (writableDirectory(dir) && info.isWritable())
+                return open(location, Access::ReadWrite);
+            engine = std::make_unique<SqliteEngine>(store->m_filePath, true);
+            store->m_engine = SqliteEngine::copyInMemory(*engine);
+        } else {
+            store->m_engine = std::move(engine);
+        }
         store->prepareSchema(false);
         return store;
     }
@@ -183,6 +203,9 @@ void Store::lockDirectory()
         wrong = QStringLiteral("это не обычный файл");
     else if (info.st_uid != ::geteuid())
         wrong = QStringLiteral("файл принадлежит другому пользователю");
+    else if (info.st_nlink != 1)
+        // Another name of the same file (a hard link to the user's document) would be overwritten.
+        wrong = QStringLiteral("у файла есть другие имена (жесткие ссылки: %1)").arg(qulonglong(info.st_nlink));
     if (!wrong.isEmpty()) {
         ::close(m_lockFd);
         m_lockFd = -1;
