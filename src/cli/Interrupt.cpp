@@ -5,23 +5,50 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace korvan::cli {
 
 namespace {
 
-ProgressControl control(QStringLiteral("Команда прервана (Ctrl+C). Данные остались без изменений."));
+constexpr char Stopped[] = "Команда прервана (Ctrl+C). Данные остались без изменений.";
+ProgressControl control(QString::fromUtf8(Stopped));
+
+// How long a command may take to reach its next step after the first request.
+constexpr suseconds_t GraceMicroseconds = 700'000;
+
+// Ends the program at once, the helpers it started with it. The store stays as it was: an
+// unfinished transaction is never in the file (SQLite's journal) nor on a server (the connection's end).
+[[noreturn]] void endNow(int code)
+{
+    ChildProcessGroup::killAllFromSignal();
+    ::_exit(code);
+}
+
+extern "C" void onGraceOver(int)
+{
+    const char text[] = "\n";
+    ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    written = ::write(STDERR_FILENO, Stopped, sizeof Stopped - 1);
+    written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    (void)written;
+    endNow(2);
+}
 
 extern "C" void onInterrupt(int signal)
 {
     if (!control.cancelRequested()) {
         control.cancel();
+        // A step that runs long, or a read waiting for input, must not keep the program: the
+        // command stops within the grace or the program ends.
+        itimerval grace{};
+        grace.it_value.tv_usec = GraceMicroseconds;
+        ::setitimer(ITIMER_REAL, &grace, nullptr);
         return;
     }
-    // The second request ends the program at once, and the helpers it started with it.
-    ChildProcessGroup::killAllFromSignal();
-    ::_exit(128 + signal);
+    // The second request ends the program at once.
+    endNow(128 + signal);
 }
 
 } // namespace
@@ -38,6 +65,16 @@ void installInterruptHandler()
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    struct sigaction grace {};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    sigaction(SIGALRM, &grace, nullptr);
+}
+
+void commandEnded()
+{
+    itimerval none{};
+    ::setitimer(ITIMER_REAL, &none, nullptr);
 }
 
 ProgressControl &commandControl() { return control; }

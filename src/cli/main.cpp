@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -12,5 +13,11 @@ int main(int argc, char *argv[])
     QTranslator qtTexts;
     korvan::installQtTranslation(qtTexts);
     korvan::cli::installInterruptHandler();
-    return korvan::cli::run(QCoreApplication::arguments());
+    if (const QString problem = korvan::cli::argumentEncodingProblem(argc, argv); !problem.isEmpty()) {
+        std::fputs(problem.toUtf8().append('\n').constData(), stderr);
+        return 2;
+    }
+    const int code = korvan::cli::run(QCoreApplication::arguments());
+    korvan::cli::commandEnded();
+    return code;
 }
