@@ -19,6 +19,7 @@
 #include "core/project/EconomicsCommands.h"
 
 #include <functional>
+#include <tuple>
 
 namespace korvan::cli {
 
@@ -89,12 +90,22 @@ QByteArray analyseProject(Context &context)
     const QString mode = context.takeOption(QStringLiteral("--mode"));
     if (!mode.isNull())
         input.mode.mode = parseMode(mode);
-    for (const auto &[option, text] :
-         {std::pair{"--cosf-min", &input.mode.cosfMin}, std::pair{"--cosf-max", &input.mode.cosfMax},
-          std::pair{"--cosf-tr", &input.mode.cosfTr}, std::pair{"--kp", &input.kp}}) {
+    // A cos(f) the mode does not use is refused, never silently ignored: the user meant something by it.
+    for (const auto &[option, text, used] :
+         {std::tuple{"--cosf-min", &input.mode.cosfMin, ModeInput::usesMin(input.mode.mode)},
+          std::tuple{"--cosf-max", &input.mode.cosfMax, ModeInput::usesMax(input.mode.mode)},
+          std::tuple{"--cosf-tr", &input.mode.cosfTr, ModeInput::usesTr(input.mode.mode)},
+          std::tuple{"--kp", &input.kp, true}}) {
         const QString value = context.takeNumber(QLatin1String(option));
-        if (!value.isNull())
-            *text = value;
+        if (value.isNull())
+            continue;
+        if (!used)
+            throw KorvanError(QStringLiteral("Параметр %1 не используется в режиме подбора %2 («%3»): уберите его или "
+                                             "укажите режим, в котором он нужен (--mode).")
+                                  .arg(QLatin1String(option))
+                                  .arg(input.mode.mode)
+                                  .arg(selectionModeCaption(input.mode.mode)));
+        *text = value;
     }
     const QString qfix = context.takeNumber(QStringLiteral("--qfix"));
     if (!qfix.isNull()) {

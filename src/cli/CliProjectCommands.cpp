@@ -15,6 +15,7 @@
 #include "core/calc/Numbers.h"
 #include "core/compensation/VariantCommands.h"
 #include "core/data/BillingTables.h"
+#include "core/data/Engine.h"
 #include "core/data/Schema.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -176,6 +177,8 @@ QByteArray importProject(Context &context)
     for (int i = 0; i < variants.size(); ++i) {
         try {
             addVariantFromJson(data, variants[i].toObject());
+        } catch (const EngineError &) {
+            throw; // a conflict with another user is tried again as a whole, never told as the file's fault
         } catch (const KorvanError &e) {
             rethrowAt(e, QStringLiteral("Вариант %1 в файле.").arg(i + 1));
         }
@@ -305,6 +308,18 @@ QByteArray editProjectCommand(Context &context)
     given(p.tarifQ, tarifQ);
     given(p.monthDay, monthDay);
     given(p.yearDay, yearDay);
+    // The checks of import and of the window, the option named where the value came from one.
+    if (const auto problem = checkProjectParams(p)) {
+        const QHash<int, QString> options = {{ProjectParams::Name, QStringLiteral("--name")},
+                                             {ProjectParams::ProjOwner, QStringLiteral("--owner")},
+                                             {ProjectParams::Tarif_a, QStringLiteral("--tarif-a")},
+                                             {ProjectParams::Tarif_q, QStringLiteral("--tarif-q")},
+                                             {ProjectParams::MonthDay, QStringLiteral("--month-day")},
+                                             {ProjectParams::YearDay, QStringLiteral("--year-day")}};
+        const QString option = options.value(problem->field);
+        throw KorvanError(option.isEmpty() ? problem->message
+                                           : QStringLiteral("Ошибка в «%1»: %2").arg(option, problem->message));
+    }
     editProject(data, p);
     return json::row(*data.tblProj0);
 }
@@ -332,7 +347,7 @@ QByteArray copyProjectCommand(Context &context)
     const QString what = named ? QStringLiteral("--name") : QStringLiteral("наименование копии «%1»").arg(name);
     if (!problem.isEmpty())
         throw KorvanError(QStringLiteral("Ошибка в «%1»: %2").arg(what, problem));
-    if (name.trimmed().isEmpty())
+    if (blankText(name))
         throw KorvanError(
             QStringLiteral("Ошибка в «%1»: заполнение поля \"Наименование проекта\" обязательно.").arg(what));
     return kodResult(copyProject(data, name, commandProgress("Копирование проекта")));

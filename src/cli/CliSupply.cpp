@@ -17,6 +17,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvan::cli {
 
 namespace {
@@ -89,24 +92,41 @@ QByteArray candidateHarmonicsJson(Store &store, qint64 rowKod)
     return valuesJson(resonance_tables::candidateValues(store, rowKod));
 }
 
+// Without options the command shows the supply; with some it changes only those, the others
+// staying as the project has them (or empty, for a project without a supply).
 QByteArray supplyCommand(Context &context)
 {
     const bool clear = context.takeFlag(QStringLiteral("--clear"));
-    SupplyInput input;
-    input.str = context.takeNumber(QStringLiteral("--str"));
-    input.uk = context.takeNumber(QStringLiteral("--uk"));
-    input.sscNet = context.takeNumber(QStringLiteral("--ssc-net"));
+    const QString options[] = {QStringLiteral("--str"), QStringLiteral("--uk"), QStringLiteral("--ssc-net")};
+    const QString given[] = {context.takeNumber(options[SupplyInput::Str]), context.takeNumber(options[SupplyInput::Uk]),
+                             context.takeNumber(options[SupplyInput::SscNet])};
     const QString harmonics = context.takeOption(QStringLiteral("--harmonics"));
-    if (!harmonics.isNull())
-        input.harmonics = harmonics;
     const qint64 kod = takeProject(context);
     context.requireNoArguments();
     TDataModule1 &data = context.data();
+    const bool anyGiven = std::any_of(std::begin(given), std::end(given), [](const QString &v) { return !v.isNull(); }) ||
+                          !harmonics.isNull();
     if (clear) {
-        if (!input.str.isNull() || !input.uk.isNull() || !input.sscNet.isNull() || !harmonics.isNull())
+        if (anyGiven)
             throw KorvanError(QStringLiteral("Параметр --clear нельзя сочетать с параметрами питания."));
         clearSupply(data);
-    } else {
+    } else if (anyGiven) {
+        SupplyInput input = currentSupplyInput(data);
+        QString *fields[] = {&input.str, &input.uk, &input.sscNet};
+        for (int i = 0; i < 3; ++i)
+            if (!given[i].isNull())
+                *fields[i] = given[i];
+        if (!harmonics.isNull())
+            input.harmonics = harmonics;
+        if (const auto problem = checkSupplyInput(input)) {
+            const QString option =
+                problem->field == SupplyInput::Harmonics ? QStringLiteral("--harmonics") : options[problem->field];
+            const bool stored = problem->field == SupplyInput::Harmonics ? harmonics.isNull()
+                                                                           : given[problem->field].isNull();
+            throw KorvanError(stored ? QStringLiteral("%1\nУкажите это значение параметром %2 (в проекте его нет или оно не подходит).")
+                                           .arg(problem->message, option)
+                                     : QStringLiteral("Ошибка в «%1»: %2").arg(option, problem->message));
+        }
         setSupply(data, input);
     }
     return json::object(

@@ -107,11 +107,11 @@ const JsonShape Project{"Проект (верхний уровень)", {
     {.name = "Tarif_q", .kind = K::Number, .meaning = "тариф за реактивную энергию", .max = MaxTariff},
     {.name = "periods", .kind = K::Array, .meaning = "суточный график", .nested = &Period, .maxItems = MaxPeriods},
     {.name = "typical", .kind = K::Object, .meaning = "суточный график по типовому (вместо periods)", .nested = &Typical, .excludes = "periods"},
-    {.name = "variants", .kind = K::Array, .meaning = "варианты компенсации", .nested = &Variant},
+    {.name = "variants", .kind = K::Array, .meaning = "варианты компенсации", .nested = &Variant, .maxItems = MaxVariants},
     {.name = "supply", .kind = K::Object, .meaning = "питание для проверки резонанса", .nested = &Supply},
     {.name = "economics", .kind = K::Object, .meaning = "экономические параметры", .nested = &Economics},
     {.name = "billing", .kind = K::Object, .meaning = "правила расчета оплаты (зоны суток, допустимый tg(f))", .nested = &Billing},
-    {.name = "bills", .kind = K::Object, .meaning = "суточный график по счетам за электроэнергию (заменяет periods и typical)", .nested = &Bills},
+    {.name = "bills", .kind = K::Object, .meaning = "суточный график по счетам за электроэнергию (вместо periods и typical)", .nested = &Bills, .excludes = "periods, typical"},
 }};
 
 const JsonShape Module{"Группа модулей (элемент `modules`)", {
@@ -221,9 +221,12 @@ void checkObject(const JsonShape &shape, const QJsonObject &object, const QStrin
                    QStringLiteral("неизвестный ключ. Допустимые ключи: %1.").arg(known.join(QStringLiteral(", "))));
         }
         checkValue(*key, it.value(), at(it.key()));
-        if (key->excludes && object.contains(QLatin1String(key->excludes)))
-            refuse(at(it.key()), QStringLiteral("ключи «%1» и «%2» не указываются вместе: задайте только один из них.")
-                                     .arg(it.key(), QLatin1String(key->excludes)));
+        if (key->excludes)
+            for (const QString &other : QString::fromLatin1(key->excludes).split(QStringLiteral(", ")))
+                if (object.contains(other))
+                    refuse(at(it.key()),
+                           QStringLiteral("ключи «%1» и «%2» не указываются вместе: задайте только один из них.")
+                               .arg(it.key(), other));
     }
     for (const JsonKey &k : shape.keys)
         if (k.required && !object.contains(QLatin1String(k.name)))
@@ -378,7 +381,8 @@ QString limitsColumn(const JsonKey &key)
     if (key.words)
         parts << QStringLiteral("строка: %1").arg(QLatin1String(key.words));
     if (key.excludes)
-        parts << QStringLiteral("не вместе с `%1`").arg(QLatin1String(key.excludes));
+        parts << QStringLiteral("не вместе с `%1`")
+                     .arg(QString::fromLatin1(key.excludes).split(QStringLiteral(", ")).join(QStringLiteral("`, `")));
     if (key.maxItems > 0)
         parts << QStringLiteral("не больше %1 элементов").arg(key.maxItems);
     if (key.exactItems > 0)
@@ -400,31 +404,6 @@ void collectShapes(const JsonShape *shape, QList<const JsonShape *> &out)
 const JsonInput &projectInput() { return ProjectInput; }
 const JsonInput &catalogueInput() { return CatalogueInput; }
 const JsonInput &billsInput() { return BillsInput; }
-
-QString textProblem(const QString &text, int maxLength, bool multiline)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return QStringLiteral("непарный суррогат UTF-16 (\\u%1) в позиции %2: такой текст нельзя сохранить.")
-                .arg(c.unicode(), 4, 16, QLatin1Char('0'))
-                .arg(i + 1);
-        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        if (c.category() == QChar::Other_Control && !(multiline && lineBreak))
-            return QStringLiteral("управляющий символ (код %1) в позиции %2: в окнах его ввести нельзя.")
-                .arg(c.unicode())
-                .arg(i + 1);
-    }
-    if (maxLength > 0 && text.size() > maxLength)
-        return QStringLiteral("текст длиной %1 символов не помещается в поле размером %2 символов.")
-            .arg(text.size())
-            .arg(maxLength);
-    return {};
-}
 
 void checkJson(const JsonInput &input, const QJsonValue &value) { checkValue(input.root, value, QString()); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextChecks.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -29,7 +31,7 @@ struct JsonKey {
     // windows cannot produce the value (they refuse the rest themselves, with their own messages).
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
-    // A key of the same object that may not be given together with this one.
+    // Keys of the same object that may not be given together with this one, separated by ", ".
     const char *excludes = nullptr;
     // Arrays: the most elements taken (0: no limit), refused before any element is looked at.
     qsizetype maxItems = 0;
@@ -61,9 +63,5 @@ void checkJson(const JsonInput &input, const QJsonValue &value);
 
 // The README's tables of an input: one table per object shape, in the order they are first met.
 QString markdownTables(const JsonInput &input);
-
-// The text's problem as an input for a field of that size (0: no limit): characters the windows
-// cannot type (control characters, a lone half of a surrogate pair) or too many of them.
-QString textProblem(const QString &text, int maxLength, bool multiline);
 
 } // namespace korvan::cli

@@ -13,6 +13,7 @@ constexpr qint64 MaxJsonBytes = 256ll * 1024 * 1024;  // a project or catalogue 
 constexpr qint64 MaxMeterBytes = 256ll * 1024 * 1024; // a meter file
 constexpr qsizetype MaxMeterLines = 2'000'000;        // lines of a meter file
 constexpr qsizetype MaxPeriods = 100'000;             // periods of one load graph
+constexpr qsizetype MaxVariants = 1'000;              // variants of one imported project
 
 // Everything the device holds, refused as soon as it holds more than `limit` bytes; `shown`
 // names the file in the message.

@@ -1,6 +1,9 @@
 #include "core/NumericChecks.h"
 
+#include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
+
+#include <cmath>
 
 namespace korvan {
 
@@ -20,6 +23,28 @@ std::optional<QString> positiveNumberProblem(const QString &text, const QString 
     if (!(*parseNumber(text) > 0))
         return QStringLiteral("Значение %1 должно быть больше 0.").arg(description);
     return std::nullopt;
+}
+
+std::optional<QString> tinyNumberProblem(double value, const QString &description)
+{
+    if (value == 0 || !(std::fabs(value) < SmallestMeaningful))
+        return std::nullopt;
+    return QStringLiteral("Значение %1 слишком мало: %2 (наименьшее значение, кроме нуля, %3).")
+        .arg(description, numberText(value), numberText(SmallestMeaningful));
+}
+
+std::optional<QString> meaningfulNumberProblem(const QString &text, const QString &description)
+{
+    if (auto problem = numberProblem(text, description))
+        return problem;
+    return tinyNumberProblem(numberValue(text), description);
+}
+
+std::optional<QString> meaningfulPositiveProblem(const QString &text, const QString &description)
+{
+    if (auto problem = positiveNumberProblem(text, description))
+        return problem;
+    return tinyNumberProblem(numberValue(text), description);
 }
 
 double numberValue(const QString &text) { return parseNumber(text).value_or(0.0); }

@@ -328,6 +328,18 @@ def random_project(rnd, i):
     return project
 
 
+def cos_args(mode, cosf, text=str):
+    """The cos(f) options the mode uses: the program refuses the others."""
+    args = []
+    if mode in (2, 3):
+        args += ["--cosf-min", text(cosf[0])]
+    if mode in (1, 3):
+        args += ["--cosf-max", text(cosf[1])]
+    if mode == 4:
+        args += ["--cosf-tr", text(cosf[2])]
+    return args
+
+
 def number_arg(rnd, x):
     text = "%.2f" % x
     return text.replace(".", ",") if rnd.random() < 0.5 else text
@@ -448,9 +460,8 @@ def main():
                 cosf[0], cosf[1] = cosf[1], cosf[0]
             kp = rnd.randint(8, 16) / 100
             what = rnd.choice(["all", "company", "type"])
-            args = ["analyse", str(kod), "--mode", str(mode), "--kp", number_arg(rnd, kp),
-                    "--cosf-min", number_arg(rnd, cosf[0]), "--cosf-max", number_arg(rnd, cosf[1]),
-                    "--cosf-tr", number_arg(rnd, cosf[2])]
+            args = ["analyse", str(kod), "--mode", str(mode), "--kp", number_arg(rnd, kp)] + \
+                cos_args(mode, cosf, lambda x: number_arg(rnd, x))
             if what == "all":
                 chosen = types
                 args.append("--all-companies")
@@ -500,8 +511,7 @@ def main():
             cosf = [rnd.randint(80, 100) / 100 for _ in range(3)]
             if mode == 3 and cosf[0] > cosf[1] and rnd.random() < 0.8:
                 cosf[0], cosf[1] = cosf[1], cosf[0]
-            args = ["analyse", str(kod), "--mode", str(mode), "--cosf-min", str(cosf[0]), "--cosf-max", str(cosf[1]),
-                    "--cosf-tr", str(cosf[2]), "--sort", index]
+            args = ["analyse", str(kod), "--mode", str(mode)] + cos_args(mode, cosf) + ["--sort", index]
             for d in drops:
                 args += ["--drop", d]
             want_before = want

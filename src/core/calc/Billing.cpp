@@ -21,8 +21,12 @@ QString zoneField(int zone, const char *name)
 // A price of the rules: above 0 and within the tariffs' limit, as the project's own prices.
 std::optional<BillingProblem> priceProblem(double price, const QString &field, int zone, const QString &what)
 {
-    if (std::isfinite(price) && price > 0 && price <= MaxTariff)
+    if (std::isfinite(price) && price >= SmallestMeaningful && price <= MaxTariff)
         return std::nullopt;
+    if (price > 0 && price < SmallestMeaningful)
+        return problemAt(field, zone,
+                         QStringLiteral("Значение %1 слишком мало: %2 (наименьшее значение, кроме нуля, %3).")
+                             .arg(what, numberText(price), numberText(SmallestMeaningful)));
     return problemAt(
         field, zone,
         QStringLiteral("Значение %1 должно быть больше 0 и не больше %2.").arg(what, numberText(MaxTariff)));
@@ -121,7 +125,8 @@ std::optional<BillingProblem> checkBillingRules(const BillingRules &rules)
                                  .arg(numberText(h.T1), numberText(h.T2)));
     }
     if (rules.Tarif_q_lead &&
-        !(std::isfinite(*rules.Tarif_q_lead) && *rules.Tarif_q_lead >= 0 && *rules.Tarif_q_lead <= MaxTariff))
+        !(std::isfinite(*rules.Tarif_q_lead) && *rules.Tarif_q_lead >= 0 && *rules.Tarif_q_lead <= MaxTariff &&
+          (*rules.Tarif_q_lead == 0 || *rules.Tarif_q_lead >= SmallestMeaningful)))
         return problemAt(QStringLiteral("Tarif_q_lead"), -1,
                          QStringLiteral("Значение поля \"Tarif_q_lead\" (тариф на выданную в сеть реактивную "
                                         "энергию) должно быть в пределах от 0 до %1.")

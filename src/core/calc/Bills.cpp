@@ -1,9 +1,11 @@
 #include "core/calc/Bills.h"
 
+#include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace korvan {
 
@@ -141,6 +143,24 @@ std::optional<InputProblem> billsProblem(const BillsInput &in, const std::vector
             return cellProblem(r, WqColumn,
                                QStringLiteral("реактивная энергия больше 0, а в типовом суточном графике нет "
                                               "реактивной нагрузки."));
+    }
+    // Twelve zero bills would make a graph of zeros: nothing to compensate, every result empty.
+    if (std::all_of(in.months.begin(), in.months.end(), [](const Bill &b) { return b.Wp == 0 && b.Wq == 0; }))
+        return cellProblem(0, WpColumn,
+                           QStringLiteral("во всех счетах активная и реактивная энергия равны 0: по ним нельзя "
+                                          "построить суточный график нагрузки."));
+    // The graph each bill makes holds the limits of a graph given period by period.
+    for (int r = 0; r < rows; ++r) {
+        const Bill &bill = in.months[size_t(r)];
+        const BillMaxima m = billMaxima(bill, typical);
+        for (const auto &[column, power, energy, unit] :
+             {std::tuple{WpColumn, m.Pmax, bill.Wp, "кВт"}, std::tuple{WqColumn, m.Qmax, bill.Wq, "кВАр"}})
+            if (!(power <= MaxPower))
+                return cellProblem(r, column,
+                                   QStringLiteral("энергия %1 дает в суточном графике мощность %2 %3, больше "
+                                                  "допустимой %4.")
+                                       .arg(numberText(energy), numberText(power), QString::fromUtf8(unit),
+                                            numberText(MaxPower)));
     }
     return std::nullopt;
 }

@@ -144,7 +144,7 @@ std::optional<InputProblem> checkModeInput(const ModeInput &in)
 
 std::optional<InputProblem> checkSelectionInput(const QString &kp, const ModeInput &input)
 {
-    if (auto message = positiveNumberProblem(kp, QStringLiteral("коэффициента потерь")))
+    if (auto message = meaningfulPositiveProblem(kp, QStringLiteral("коэффициента потерь")))
         return InputProblem{VariantParams::Kp, *message};
     return checkModeInput(input);
 }
@@ -154,7 +154,7 @@ std::optional<InputProblem> checkQfix(const QString &qfix, const ModuleList &mod
     if (qfix.trimmed().isEmpty())
         return std::nullopt;
     const QString desc = QStringLiteral("поля \"Qfix\"");
-    if (auto message = numberProblem(qfix, desc))
+    if (auto message = meaningfulNumberProblem(qfix, desc))
         return InputProblem{VariantParams::Qfix, *message};
     const double q = numberValue(qfix);
     if (q < 0)

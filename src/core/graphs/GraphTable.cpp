@@ -1,9 +1,12 @@
 #include "core/graphs/GraphTable.h"
 #include "core/data/Fields.h"
 
+#include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 #include "core/data/Records.h"
 #include "core/data/TTable.h"
+
+#include <cmath>
 
 namespace korvan {
 
@@ -18,6 +21,13 @@ std::optional<GraphTableProblem> checkGraphTable(const QList<QStringList> &rows,
         for (int r = 0; r < rows.size(); ++r)
             if (!parseNumber(cell(r, c)))
                 return GraphTableProblem{r, c, QStringLiteral("Ошибочное значение для числового параметра.")};
+    // An hour or a power so small is a slip (or a value made to break the sums), never a measurement.
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < rows.size(); ++r)
+            if (const double v = *parseNumber(cell(r, c)); v != 0 && std::fabs(v) < SmallestMeaningful)
+                return GraphTableProblem{r, c,
+                                         QStringLiteral("Значение %1 слишком мало (наименьшее значение, кроме нуля, %2).")
+                                             .arg(numberText(v), numberText(SmallestMeaningful))};
     const QList<LoadPeriod> periods = graphPeriods(rows);
     for (int r = 0; r < periods.size(); ++r)
         if (!(periods[r].T2 <= 24))

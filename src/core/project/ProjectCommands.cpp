@@ -3,13 +3,18 @@
 #include "core/data/Fields.h"
 #include "core/data/QuietCursors.h"
 
+#include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/data/ProjectResults.h"
+#include "core/data/Schema.h"
 #include "core/NumericChecks.h"
+#include "core/TextChecks.h"
 
 #include <QDateTime>
+
+#include <tuple>
 
 namespace korvan {
 
@@ -55,20 +60,37 @@ void writeParams(TTable &p, const ProjectParams &params)
 std::optional<InputProblem> checkProjectParams(const ProjectParams &params)
 {
     using F = ProjectParams;
-    if (params.name.trimmed().isEmpty())
+    // The texts as an imported project's are checked: what the windows cannot type, what the field cannot hold.
+    const TableDef &projects = *tableDef(tbl::project0);
+    const auto size = [&](const QString &field) { return projects.fields[size_t(projects.fieldIndex(field))].size; };
+    const struct {
+        int field;
+        const QString &text;
+        int size;
+        bool multiline;
+        const char *caption;
+    } texts[] = {{F::Name, params.name, size(fld::Name), false, "Наименование проекта"},
+                 {F::ProjOwner, params.owner, size(fld::ProjOwner), false, "Владелец проекта"},
+                 {F::ProjMemo, params.memo, 0, true, "Примечание"}};
+    for (const auto &t : texts)
+        if (const QString p = textProblem(t.text, t.size, t.multiline); !p.isEmpty())
+            return InputProblem{t.field, QStringLiteral("Поле \"%1\": %2").arg(QString::fromUtf8(t.caption), p)};
+    if (blankText(params.name))
         return InputProblem{F::Name, QStringLiteral("Заполнение поля \"Наименование проекта\" обязательно.")};
     if (auto p = problem(F::MonthDay, positiveNumberProblem(params.monthDay, MonthDesc)))
         return p;
     if (auto p = problem(F::YearDay, positiveNumberProblem(params.yearDay, YearDesc)))
         return p;
-    if (auto p = problem(F::Tarif_a,
-                         positiveNumberProblem(params.tarifA,
-                                               QStringLiteral("поля \"Тариф на активную электроэнергию, грн/кВтч\""))))
-        return p;
-    if (auto p = problem(F::Tarif_q,
-                         positiveNumberProblem(
-                             params.tarifQ, QStringLiteral("поля \"Тариф на реактивную электроэнергию, грн/кВАрч\""))))
-        return p;
+    const QString tarifADesc = QStringLiteral("поля \"Тариф на активную электроэнергию, грн/кВтч\"");
+    const QString tarifQDesc = QStringLiteral("поля \"Тариф на реактивную электроэнергию, грн/кВАрч\"");
+    for (const auto &[field, text, desc] : {std::tuple{F::Tarif_a, &params.tarifA, &tarifADesc},
+                                            std::tuple{F::Tarif_q, &params.tarifQ, &tarifQDesc}}) {
+        if (auto p = problem(field, meaningfulPositiveProblem(*text, *desc)))
+            return p;
+        if (numberValue(*text) > MaxTariff)
+            return InputProblem{field, QStringLiteral("Значение %1 должно быть не больше %2.")
+                                           .arg(*desc, numberText(MaxTariff))};
+    }
     const auto month = wholeDays(params.monthDay);
     if (!month)
         return InputProblem{
