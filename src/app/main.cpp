@@ -3,6 +3,7 @@
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
 #include "core/QtTranslation.h"
+#include "core/WorkFolder.h"
 #include "gui/app/StoreChoice.h"
 #include "gui/app/TMainForm.h"
 #include "gui/app/TSplashFm.h"
@@ -126,6 +127,8 @@ int main(int argc, char *argv[])
     korvan::installDialogHelpKey();
     // Ended by the session or by kill, the program takes LibreOffice (a PDF export) with it.
     korvan::ChildProcessGroup::installTerminationCleanup();
+    // What a crash of an earlier run left in the temporary folder (a report, LibreOffice's profile) goes now.
+    korvan::removeAbandonedWorkFolders();
 
     QPointer<korvan::TSplashFm> splash = new korvan::TSplashFm;
     boxes.setSplash(splash);

@@ -38,7 +38,7 @@ void warnOfPassword(const QString &location)
 }
 
 // Up to 50 ms after the first conflict, doubling with each, up to 1,6 s: eight attempts wait
-// at most about 3 s in all.
+// about 2,4 s in all on average, 5 s at most.
 void waitBeforeAttempt(int attempt)
 {
     const int ceiling = 50 << std::min(attempt - 1, 5);

@@ -3,11 +3,13 @@
 #include "core/ProcessSupervisor.h"
 #include "core/WorkFolder.h"
 
+#include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>

@@ -5,7 +5,8 @@ The test starts its own cluster (initdb and pg_ctl on a Unix socket in a tempora
 root it runs them as the postgres user) and checks that:
   - the same random catalogues and projects imported into a data directory and into the server
     export identical JSON, after a recalculation, a copy and an analysis too;
-  - two imports at the same time on one server both succeed;
+  - two imports at the same time on one server both succeed, and so does every import of four
+    programs writing at once;
   - a connection terminated in the middle of a command leaves the server as it was, and the next
     command works;
   - names with quotes, ";" and "--" go through unchanged;
@@ -216,6 +217,43 @@ def concurrent_imports(program, cluster):
     check([p.returncode for p in procs] == [0, 0],
           "two programs meeting an empty database at once both work (%s)"
           % " ".join(o[1].decode("utf-8", "replace").strip() for o in outs))
+
+
+def four_writers(program, cluster):
+    """Four programs importing project after project into one server: a write that meets another
+    user's is tried again after a random wait, so every import is stored."""
+    import threading
+    url = cluster.createdb("four")
+    cli = Cli(program, url)
+    cli("list")
+    rng = random.Random(42)
+    catalogue = xc.random_catalogue(rng, 2)
+    added = cli("catalogue-import", "-", stdin=catalogue)
+    flat = [t for comp in catalogue for t in comp["types"]]
+    types = {a["KodKU1"]: dict(t, KodKU0=a["KodKU0"]) for t, a in zip(flat, added)}
+    per_writer = int(os.environ.get("KORVAN_SERVER_WRITES", "12"))
+    inputs = [[xc.random_project(rng, 2, w * 100 + i + 1, types) for i in range(per_writer)] for w in range(4)]
+    for w, projects in enumerate(inputs):
+        for i, inp in enumerate(projects):
+            inp["Name"] = "Писатель %d, проект %d" % (w + 1, i + 1)
+    refused = []
+
+    def writer(projects):
+        for inp in projects:
+            proc = Cli(program, url).run("import", "-", stdin=inp)
+            if proc.returncode != 0:
+                refused.append("%s: %s" % (inp["Name"], proc.stderr.decode("utf-8", "replace").strip()))
+
+    threads = [threading.Thread(target=writer, args=(projects,)) for projects in inputs]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    check(not refused, "four writers at once: every import succeeds (%d refused%s)"
+          % (len(refused), "" if not refused else ": " + "; ".join(refused[:3])))
+    names = sorted(p["Name"] for p in cli("list"))
+    check(names == sorted(inp["Name"] for projects in inputs for inp in projects),
+          "four writers at once: all %d imported projects are on the server, each once" % (4 * per_writer))
 
 
 def terminated_connection(program, cluster):
@@ -469,6 +507,7 @@ def main():
             same_through_both(program, tmp, cluster)
             analysis_with_resonance(program, tmp, cluster)
             concurrent_imports(program, cluster)
+            four_writers(program, cluster)
             terminated_connection(program, cluster)
             project_lock(program, cluster)
             conflicts_tried_again(program, cluster)

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -346,6 +347,72 @@ private slots:
         command("meter file with a quote left open",
                 {"graph-from-file", meterFile("quote", "01.12.2026 01:00;\"5;1\n01.12.2026 02:00;5;1\n")},
                 "Строка 1: кавычка не закрыта до конца файла.");
+
+        // the project command checks what import checks
+        command("project name longer than its field", {"project", kod, "--name", QString(51, 'a')},
+                "Ошибка в «--name»: Поле \"Наименование проекта\": текст длиной 51 символов не помещается");
+        command("project owner longer than its field", {"project", kod, "--owner", QString(51, QChar(0x44F))},
+                "Ошибка в «--owner»: Поле \"Владелец проекта\": текст длиной 51 символов");
+        command("project name with a line break", {"project", kod, "--name", "a\nb"},
+                "Ошибка в «--name»: Поле \"Наименование проекта\": управляющий символ (код 10)");
+        command("project owner with a tab", {"project", kod, "--owner", "a\tb"},
+                "Ошибка в «--owner»: Поле \"Владелец проекта\": управляющий символ (код 9)");
+        command("project name of zero-width spaces", {"project", kod, "--name", QString(3, QChar(0x200B))},
+                "Ошибка в «--name»: Заполнение поля \"Наименование проекта\" обязательно.");
+        command("project tariff beyond import's limit", {"project", kod, "--tarif-a", "1000001"},
+                "Ошибка в «--tarif-a»: Значение поля \"Тариф на активную электроэнергию, грн/кВтч\" должно быть не "
+                "больше 1000000.");
+        command("project tariff 1e-320", {"project", kod, "--tarif-q", "1e-320"},
+                "Ошибка в «--tarif-q»: Значение поля \"Тариф на реактивную электроэнергию, грн/кВАрч\" слишком мало");
+        command("copy name of zero-width spaces", {"copy", kod, "--name", QString(2, QChar(0xFEFF))},
+                "«--name»: заполнение поля \"Наименование проекта\" обязательно.");
+
+        // numbers below the smallest meaningful value, wherever they come from
+        project("imported tariff 1e-320", R"({"Name": "X", "Tarif_a": 1e-320})",
+                "Значение поля \"Тариф на активную электроэнергию, грн/кВтч\" слишком мало");
+        project("imported name of zero-width spaces", "{\"Name\": \"\u200b\u200c\"}",
+                "Заполнение поля \"Наименование проекта\" обязательно.");
+        project("first T1 1e-320", R"({"Name": "X", "periods": [{"T1": 1e-320, "T2": 24, "P": 1, "Q": 1}]})",
+                "Значение 1E-320 слишком мало");
+        project("Kp 1e-320", "{\"Name\": \"X\", " + graph + R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Kp": 1e-320}]})",
+                "Значение коэффициента потерь слишком мало");
+        project("Qfix 1e-320",
+                "{\"Name\": \"X\", " + graph + R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Qfix": 1e-320}]})",
+                "Значение поля \"Qfix\" слишком мало");
+        command("zone price 1e-320", {"billing", kod, "--zones", "0-7:1e-320;7-24:1"}, "слишком мало");
+
+        // one graph only: bills replace neither periods nor a typical graph given beside them
+        const QByteArray typical = R"("typical": {"Otrasl": "Машиностроение", "Name": "Механический завод, двухсменный режим"})";
+        const auto bills = [&](const QByteArray &months) { return R"("bills": {"months": [)" + months + "], " + typical + "}"; };
+        const QByteArray bill = R"({"Month": 1, "Wp": 40000, "Wq": 30000, "Days": 21})";
+        project("bills and periods together", "{\"Name\": \"X\", " + graph + ", " + bills(bill) + "}",
+                "«bills»: ключи «bills» и «periods» не указываются вместе");
+        project("bills and typical together", "{\"Name\": \"X\", " + typical + ", " + bills(bill) + "}",
+                "«bills»: ключи «bills» и «typical» не указываются вместе");
+        project("bills of 10^12 kWh",
+                "{\"Name\": \"X\", " + bills(R"({"Month": 1, "Wp": 1e12, "Wq": 30000, "Days": 21})") + "}",
+                "Счёт 1, поле «Wp»: энергия 1000000000000 дает в суточном графике мощность");
+        QByteArray zeros;
+        for (int m = 1; m <= 12; ++m)
+            zeros += QString("%1{\"Month\": %2, \"Wp\": 0, \"Wq\": 0, \"Days\": 21}").arg(m > 1 ? "," : "").arg(m).toUtf8();
+        project("twelve zero bills", "{\"Name\": \"X\", " + bills(zeros) + "}",
+                "во всех счетах активная и реактивная энергия равны 0");
+
+        // an import holds at most 1 000 variants
+        QByteArray variants = "{\"Name\": \"X\", " + graph + R"(, "variants": [)";
+        for (int i = 0; i <= 1000; ++i)
+            variants += (i ? "," : "") + variant;
+        project("1 001 variants", variants + "]}", "«variants»: 1001 элементов, больше допустимых 1000.");
+
+        // options a command cannot use are refused, never ignored
+        command("analyse cos(f) its mode does not use", {"analyse", kod, "--mode", "0", "--cosf-min", "2"},
+                "Параметр --cosf-min не используется в режиме подбора 0");
+        command("empty store", {"--store", "", "list"}, "После --store указано пустое значение");
+        command("empty data folder", {"--data", " ", "list"}, "После --data указано пустое значение");
+        // a supply given in part takes the rest from the project, and names what is missing
+        command("supply without a transformer", {"supply", kod, "--uk", "6"},
+                "Введите значение поля \"Номинальная мощность трансформатора Sт, кВА\".\nУкажите это значение "
+                "параметром --str");
     }
     void badInputIsRefusedAndWritesNothing()
     {
@@ -376,6 +443,30 @@ private slots:
             QTest::newRow("lock file of another user")
                 << "lock foreign" << QStringList{"import", "-"}
                 << "Файл блокировки «%1/KorvanVkp1.lock» не подходит: файл принадлежит другому пользователю.";
+        QTest::newRow("lock file a hard link")
+            << "lock hard link" << QStringList{"import", "-"}
+            << "Файл блокировки «%1/KorvanVkp1.lock» не подходит: у файла есть другие имена (жесткие ссылки: 2).";
+        // The store's files, however named, are never an output: the projects would be lost.
+        QTest::newRow("report over the data file")
+            << "" << QStringList{"report", kod, "--out", "%1/KorvanVkp1.sqlite"}
+            << "Файл «%1/KorvanVkp1.sqlite» является файлом хранилища данных";
+        QTest::newRow("report over the data file through a link")
+            << "store file link" << QStringList{"report", kod, "--out", "%2"} << "Файл «%2» является файлом хранилища";
+        QTest::newRow("PDF over a hard link of the data file")
+            << "store file hard link" << QStringList{"report", kod, "--pdf", "%2"}
+            << "Файл «%2» является файлом хранилища данных («%1/KorvanVkp1.sqlite»)";
+        QTest::newRow("report over the lock") << "" << QStringList{"report", kod, "--out", "%1/KorvanVkp1.lock"}
+                                              << "является файлом хранилища данных («%1/KorvanVkp1.lock»)";
+        QTest::newRow("report as the log, through a link to the folder")
+            << "store link" << QStringList{"report", kod, "--out", "%2/KorvanVkp1.sqlite-wal"}
+            << "является файлом хранилища данных («%1/KorvanVkp1.sqlite-wal»)";
+        QTest::newRow("report as the journal") << "" << QStringList{"report", kod, "--pdf", "%1/KorvanVkp1.sqlite-journal"}
+                                               << "является файлом хранилища данных";
+        QTest::newRow("report over the program") << "" << QStringList{"report", kod, "--out", "%3"}
+                                                 << "Файл «%3» является файлом программы";
+        QTest::newRow("report and PDF into one file")
+            << "store link" << QStringList{"report", kod, "--out", "%1/same.docx", "--pdf", "%2/same.docx"}
+            << "— один и тот же файл: укажите для отчета и для PDF разные файлы.";
         QTest::newRow("report into a pipe") << "fifo" << QStringList{"report", kod, "--out", "%2"}
                                             << "«%2» не является обычным файлом (это именованный канал)";
         QTest::newRow("PDF into a pipe") << "fifo" << QStringList{"report", kod, "--pdf", "%2"}
@@ -418,6 +509,14 @@ private slots:
         QFile::remove(lock);
         if (setup == "lock link")
             QVERIFY(QFile::link(notes, lock));
+        else if (setup == "lock hard link")
+            QCOMPARE(::link(QFile::encodeName(notes).constData(), QFile::encodeName(lock).constData()), 0);
+        else if (setup == "store file link")
+            QVERIFY(QFile::link(m_dir.filePath("KorvanVkp1.sqlite"), target));
+        else if (setup == "store file hard link")
+            QCOMPARE(::link(QFile::encodeName(m_dir.filePath("KorvanVkp1.sqlite")).constData(),
+                            QFile::encodeName(target).constData()),
+                     0);
         else if (setup == "lock fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
         else if (setup == "lock foreign") {
@@ -435,9 +534,14 @@ private slots:
             QCOMPARE(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
         else if (setup == "store link")
             QVERIFY(QFile::link(m_dir.path(), target));
+        const QString program = qEnvironmentVariable("KORVAN_CLI");
         for (QString &a : command)
-            a.replace("%1", m_dir.path()).replace("%2", target);
-        message.replace("%1", m_dir.path()).replace("%2", target);
+            a.replace("%1", m_dir.path()).replace("%2", target).replace("%3", program);
+        message.replace("%1", m_dir.path()).replace("%2", target).replace("%3", program);
+        QFile programFile(program);
+        QVERIFY(programFile.open(QIODevice::ReadOnly));
+        const QByteArray programBefore = QCryptographicHash::hash(programFile.readAll(), QCryptographicHash::Sha256);
+        programFile.close();
 
         const auto outsideState = [&] {
             QStringList out;
@@ -472,6 +576,10 @@ private slots:
         QVERIFY2(!err.contains("secret"), qPrintable(err));
         QCOMPARE(outsideState(), outsideBefore);
         QCOMPARE(storeContent(m_dir.filePath("KorvanVkp1.sqlite")), before);
+        QVERIFY(programFile.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(programFile.readAll(), QCryptographicHash::Sha256), programBefore);
+        for (const char *name : {"KorvanVkp1.sqlite-wal", "KorvanVkp1.sqlite-journal"})
+            QVERIFY2(QFileInfo(m_dir.filePath(name)).size() == 0, name);
         QFile f(notes);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), noteText);
@@ -710,6 +818,151 @@ private slots:
             QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("Команда прервана (Ctrl+C)"));
         }
         QVERIFY(finished);
+        QCOMPARE(storeContent(m_dir.filePath("KorvanVkp1.sqlite")), before);
+    }
+
+    // An output that cannot be written is a failure, told in Russian: a full disk under the
+    // standard output, for reading commands and for one that changed the store.
+    void outputToAFullDiskFails_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("message");
+        const QString failed = "Не удалось записать вывод команды в стандартный вывод";
+        const QString kod = QString::number(m_kod);
+        QTest::newRow("list") << QStringList{"list"} << failed;
+        QTest::newRow("export") << QStringList{"export", kod} << failed;
+        QTest::newRow("catalogue-export") << QStringList{"catalogue-export"} << failed;
+        QTest::newRow("help") << QStringList{"--help"} << failed;
+        QTest::newRow("copy") << QStringList{"copy", kod, "--name", "Копия на полный диск"}
+                              << "Изменения, сделанные командой, сохранены.";
+    }
+    void outputToAFullDiskFails()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, message);
+        if (!QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(qEnvironmentVariable("KORVAN_CLI"), QStringList{"--data", m_dir.path()} + command);
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(err.contains("Не удалось записать вывод команды в стандартный вывод"), qPrintable(err));
+        QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
+    // A store of an older format is read by the reading commands: migrated where the folder may
+    // be written, and where it may not, read from a migrated copy in memory, the file unchanged.
+    void olderStoreIsRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(runCli(dir.path(), {"import", "-"}, R"({"Name": "Старый"})").code == 0);
+        const QString file = dir.filePath("KorvanVkp1.sqlite");
+        {
+            // The last step of the format's history undone: the store as the previous version left it.
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "older");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char *table : {"bills.db", "billset.db", "billgraph.db"})
+                QVERIFY(q.exec(QString("DROP TABLE \"%1\"").arg(table)));
+            QVERIFY(q.exec("PRAGMA user_version=6"));
+            QVERIFY(q.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QSqlDatabase::removeDatabase("older");
+        const auto version = [&] {
+            int v = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
+                db.setDatabaseName(file);
+                db.setConnectOptions("QSQLITE_OPEN_READONLY");
+                if (db.open()) {
+                    QSqlQuery q(db);
+                    if (q.exec("PRAGMA user_version") && q.next())
+                        v = q.value(0).toInt();
+                }
+            }
+            QSqlDatabase::removeDatabase("version");
+            return v;
+        };
+        QFile data(file);
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray bytes = data.readAll();
+        data.close();
+
+        // Read-only: for root (who may write anywhere) the program runs as another user.
+        const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QProcess p;
+        if (::geteuid() == 0)
+            p.start("runuser", {"-u", "nobody", "--", qEnvironmentVariable("KORVAN_CLI"), "--data", dir.path(), "list"});
+        else
+            p.start(qEnvironmentVariable("KORVAN_CLI"), {"--data", dir.path(), "list"});
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput();
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        QVERIFY2(out.contains("Старый"), out.constData());
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), bytes);
+        data.close();
+        QCOMPARE(version(), 6);
+
+        // Writable: migrated in place, as a writing command would.
+        for (const QStringList &command : {QStringList{"list"}, QStringList{"catalogue-export"}}) {
+            const Run r = runCli(dir.path(), command);
+            QCOMPARE(r.err, QString());
+            QCOMPARE(r.code, 0);
+        }
+        QVERIFY(version() > 6);
+        QVERIFY(runCli(dir.path(), {"list"}).out.contains("Старый"));
+    }
+
+    // A parameter that is not UTF-8 is refused, not stored as U+FFFD (the shell passes the raw byte).
+    void invalidUtf8ArgumentIsRefused()
+    {
+        const QString before = storeContent(m_dir.filePath("KorvanVkp1.sqlite"));
+        QProcess p;
+        p.start("/bin/sh", {"-c", R"("$0" --data "$1" project "$2" --name "$(printf 'a\377')")",
+                            qEnvironmentVariable("KORVAN_CLI"), m_dir.path(), QString::number(m_kod)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("Параметр 5 командной строки («a\uFFFD») не в кодировке UTF-8"), qPrintable(err));
+        QCOMPARE(storeContent(m_dir.filePath("KorvanVkp1.sqlite")), before);
+    }
+
+    // A command that does not reach its next step (here: an import waiting for its input, which
+    // never comes) still ends on the first SIGTERM, and writes nothing.
+    void terminationEndsAWaitingCommand()
+    {
+        const QString before = storeContent(m_dir.filePath("KorvanVkp1.sqlite"));
+        QProcess p;
+        p.start(qEnvironmentVariable("KORVAN_CLI"), {"--data", m_dir.path(), "import", "-"});
+        QVERIFY(p.waitForStarted());
+        const auto catchesTermination = [&] {
+            QFile status(QString("/proc/%1/status").arg(p.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(), 30000);
+        p.write(R"({"Name": "Не дописан)"); // the input stays open
+        ::kill(pid_t(p.processId()), SIGTERM);
+        // It would wait for ever: it ends on its own, without a second signal.
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("Команда прервана"));
+        QVERIFY(p.readAllStandardOutput().isEmpty());
         QCOMPARE(storeContent(m_dir.filePath("KorvanVkp1.sqlite")), before);
     }
 

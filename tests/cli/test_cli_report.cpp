@@ -5,6 +5,8 @@
 #include "XmlElement.h"
 #include "ZipReader.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 using korvan::test::SavedReport;
 using korvan::test::XmlElement;
@@ -379,6 +383,97 @@ private slots:
         QCOMPARE(report.paragraphTexts().mid(1, 4),
                  (QStringList{"Длинный.", "", "Заказчик - ООО «Завод».",
                               QStringLiteral("Дата отчета - ") + QDate::currentDate().toString("dd.MM.yyyy") + "."}));
+    }
+
+    // A LibreOffice that runs on and starts processes of its own, some leaving its group, with
+    // the program's temporary folder in a folder of the test's.
+    struct FakeOffice {
+        QTemporaryDir bin, temp;
+        QString pids;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        explicit FakeOffice(const QByteArray &body)
+        {
+            pids = bin.filePath("pids");
+            QFile f(bin.filePath("soffice"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("#!/bin/sh\n" + body);
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
+            environment.insert("TMPDIR", temp.path());
+            environment.insert("KORVAN_PIDS", pids);
+        }
+        QStringList left() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    };
+
+    static bool gone(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.mid(close + 2, 1) == "Z";
+    }
+
+    // A kill -9 of the command-line program during the conversion: within 5 s nothing of
+    // LibreOffice runs and its temporary folder, with the program's, is gone.
+    void killedDuringPdfLeavesNothing()
+    {
+        FakeOffice office("echo $$ >> \"$KORVAN_PIDS\"\nsleep 300 &\necho $! >> \"$KORVAN_PIDS\"\n"
+                          "setsid sleep 300 &\necho $! >> \"$KORVAN_PIDS\"\nwait\n");
+        QProcess p;
+        p.setProcessEnvironment(office.environment);
+        p.start(qEnvironmentVariable("KORVAN_CLI"),
+                {"--data", m_dir.filePath("data"), "report", m_project, "--pdf", out("убитый.pdf")});
+        QVERIFY(p.waitForStarted());
+        const auto pids = [&] {
+            QList<qint64> out;
+            QFile f(office.pids);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray &line : f.readAll().split('\n'))
+                    if (!line.trimmed().isEmpty())
+                        out << line.trimmed().toLongLong();
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pids().size() == 3, 60000);
+        QVERIFY(!office.left().isEmpty()); // the work folders, while it runs
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished());
+        QElapsedTimer clock;
+        clock.start();
+        const auto allGone = [&] {
+            for (qint64 pid : pids())
+                if (!gone(pid))
+                    return false;
+            return office.left().isEmpty();
+        };
+        while (!allGone() && clock.elapsed() < 5000)
+            QTest::qWait(50);
+        QVERIFY2(allGone(), qPrintable(office.left().join(", ")));
+        QVERIFY(!QFile::exists(out("убитый.pdf")));
+    }
+
+    // The folders of a program that no longer runs (a machine crash) go at the next export; a
+    // running program's stay.
+    void foldersLeftByACrashAreRemoved()
+    {
+        FakeOffice office("exit 1\n");
+        QProcess dead;
+        dead.start("/bin/true");
+        QVERIFY(dead.waitForFinished());
+        const QString deadFolder = office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(dead.processId()));
+        const QString liveFolder =
+            office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(QCoreApplication::applicationPid()));
+        for (const QString &folder : {deadFolder, liveFolder})
+            QVERIFY(QDir().mkpath(folder + "/profile/user"));
+        const Run r = runCli(m_dir.filePath("data"), {"report", m_project, "--pdf", out("сбой.pdf")}, {},
+                             office.environment);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("LibreOffice не смогла преобразовать отчет в PDF"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(deadFolder));
+        QVERIFY(QFileInfo::exists(liveFolder));
+        QCOMPARE(office.left(), QStringList{QFileInfo(liveFolder).fileName()});
     }
 
     void pdfFailures()

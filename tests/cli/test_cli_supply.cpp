@@ -115,12 +115,30 @@ private slots:
 
         r = cli({"supply", QString::number(kod), "--str", "1000", "--uk", "25"});
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err, QStringLiteral("Значение поля \"Напряжение короткого замыкания трансформатора uк, %\" должно "
-                                       "быть больше 0 и не больше 20."));
+        QCOMPARE(r.err, QStringLiteral("Ошибка в «--uk»: Значение поля \"Напряжение короткого замыкания трансформатора "
+                                       "uк, %\" должно быть больше 0 и не больше 20."));
+        // The options given are checked with the project's other values: the refused one is named.
         r = cli({"supply", QString::number(kod), "--uk", "6", "--harmonics", "1,5"});
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err, QStringLiteral("Введите значение поля \"Номинальная мощность трансформатора Sт, кВА\"."));
+        QCOMPARE(r.err, QStringLiteral("Ошибка в «--harmonics»: Порядок гармоники 1 в поле \"Порядки гармоник "
+                                       "нагрузки\" должен быть в пределах от 2 до 50."));
         QCOMPARE(cli({"export", QString::number(kod)}).json()["supply"]["Uk"].toDouble(), 6.0);
+
+        // Without options the supply is shown and nothing changes; with some, only those change.
+        const QJsonObject supply = cli({"export", QString::number(kod)}).json()["supply"].toObject();
+        r = cli({"supply", QString::number(kod)});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.json()["supply"].toObject(), supply);
+        QCOMPARE(cli({"export", QString::number(kod)}).json()["supply"].toObject(), supply);
+        r = cli({"supply", QString::number(kod), "--uk", "5,5"});
+        QCOMPARE(r.err, QString());
+        QJsonObject changed = supply;
+        changed["Uk"] = 5.5;
+        QCOMPARE(r.json()["supply"].toObject(), changed);
+        r = cli({"supply", QString::number(kod), "--ssc-net", ""});
+        QCOMPARE(r.err, QString());
+        changed["Ssc_net"] = QJsonValue::Null;
+        QCOMPARE(r.json()["supply"].toObject(), changed);
 
         r = cli({"supply", QString::number(kod), "--clear"});
         QCOMPARE(r.code, 0);
