@@ -98,14 +98,16 @@ QByteArray supplyCommand(Context &context)
 {
     const bool clear = context.takeFlag(QStringLiteral("--clear"));
     const QString options[] = {QStringLiteral("--str"), QStringLiteral("--uk"), QStringLiteral("--ssc-net")};
-    const QString given[] = {context.takeNumber(options[SupplyInput::Str]), context.takeNumber(options[SupplyInput::Uk]),
+    const QString given[] = {context.takeNumber(options[SupplyInput::Str]),
+                             context.takeNumber(options[SupplyInput::Uk]),
                              context.takeNumber(options[SupplyInput::SscNet])};
     const QString harmonics = context.takeOption(QStringLiteral("--harmonics"));
     const qint64 kod = takeProject(context);
     context.requireNoArguments();
     TDataModule1 &data = context.data();
-    const bool anyGiven = std::any_of(std::begin(given), std::end(given), [](const QString &v) { return !v.isNull(); }) ||
-                          !harmonics.isNull();
+    const bool anyGiven =
+        std::any_of(std::begin(given), std::end(given), [](const QString &v) { return !v.isNull(); }) ||
+        !harmonics.isNull();
     if (clear) {
         if (anyGiven)
             throw KorvanError(QStringLiteral("Параметр --clear нельзя сочетать с параметрами питания."));
@@ -121,11 +123,13 @@ QByteArray supplyCommand(Context &context)
         if (const auto problem = checkSupplyInput(input)) {
             const QString option =
                 problem->field == SupplyInput::Harmonics ? QStringLiteral("--harmonics") : options[problem->field];
-            const bool stored = problem->field == SupplyInput::Harmonics ? harmonics.isNull()
-                                                                           : given[problem->field].isNull();
-            throw KorvanError(stored ? QStringLiteral("%1\nУкажите это значение параметром %2 (в проекте его нет или оно не подходит).")
-                                           .arg(problem->message, option)
-                                     : QStringLiteral("Ошибка в «%1»: %2").arg(option, problem->message));
+            const bool stored =
+                problem->field == SupplyInput::Harmonics ? harmonics.isNull() : given[problem->field].isNull();
+            throw KorvanError(
+                stored
+                    ? QStringLiteral("%1\nУкажите это значение параметром %2 (в проекте его нет или оно не подходит).")
+                          .arg(problem->message, option)
+                    : QStringLiteral("Ошибка в «%1»: %2").arg(option, problem->message));
         }
         setSupply(data, input);
     }

@@ -62,8 +62,8 @@ private slots:
 
     void oneTypeWithItsMode()
     {
-        const Run r =
-            analyse(m_project, {"--type", QString::number(m_types[1]), "--mode", "1", "--cosf-max", "0.98", "--kp", "0,12"});
+        const Run r = analyse(
+            m_project, {"--type", QString::number(m_types[1]), "--mode", "1", "--cosf-max", "0.98", "--kp", "0,12"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.startsWith("{\"rows\":[{\"Kod\":"));
@@ -167,14 +167,13 @@ private slots:
                                               << "Значение коэффициента мощности должно быть меньше либо равно 1.";
         QTest::newRow("extra argument") << QStringList{"--cosf"} << "Лишний параметр «--cosf».";
         // What the mode does not use is refused, never silently dropped.
-        QTest::newRow("cos(f) above 1 in mode 0")
-            << QStringList{"--clear", "--mode", "0", "--cosf-min", "2"}
-            << "Параметр --cosf-min не используется в режиме подбора 0";
+        QTest::newRow("cos(f) above 1 in mode 0") << QStringList{"--clear", "--mode", "0", "--cosf-min", "2"}
+                                                  << "Параметр --cosf-min не используется в режиме подбора 0";
         QTest::newRow("minimum in the mode of a maximum")
             << QStringList{"--clear", "--mode", "1", "--cosf-max", "0,98", "--cosf-min", "0,5"}
             << "Параметр --cosf-min не используется в режиме подбора 1";
-        QTest::newRow("target without a mode") << QStringList{"--clear", "--cosf-tr", "0,95"}
-                                               << "Параметр --cosf-tr не используется в режиме подбора 0";
+        QTest::newRow("target without a mode")
+            << QStringList{"--clear", "--cosf-tr", "0,95"} << "Параметр --cosf-tr не используется в режиме подбора 0";
         QTest::newRow("loss coefficient 1e-320")
             << QStringList{"--clear", "--kp", "1e-320"} << "Значение коэффициента потерь слишком мало";
     }

@@ -374,16 +374,22 @@ private slots:
                 "Заполнение поля \"Наименование проекта\" обязательно.");
         project("first T1 1e-320", R"({"Name": "X", "periods": [{"T1": 1e-320, "T2": 24, "P": 1, "Q": 1}]})",
                 "Значение 1E-320 слишком мало");
-        project("Kp 1e-320", "{\"Name\": \"X\", " + graph + R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Kp": 1e-320}]})",
+        project("Kp 1e-320",
+                "{\"Name\": \"X\", " + graph +
+                    R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Kp": 1e-320}]})",
                 "Значение коэффициента потерь слишком мало");
         project("Qfix 1e-320",
-                "{\"Name\": \"X\", " + graph + R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Qfix": 1e-320}]})",
+                "{\"Name\": \"X\", " + graph +
+                    R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Qfix": 1e-320}]})",
                 "Значение поля \"Qfix\" слишком мало");
         command("zone price 1e-320", {"billing", kod, "--zones", "0-7:1e-320;7-24:1"}, "слишком мало");
 
         // one graph only: bills replace neither periods nor a typical graph given beside them
-        const QByteArray typical = R"("typical": {"Otrasl": "Машиностроение", "Name": "Механический завод, двухсменный режим"})";
-        const auto bills = [&](const QByteArray &months) { return R"("bills": {"months": [)" + months + "], " + typical + "}"; };
+        const QByteArray typical =
+            R"("typical": {"Otrasl": "Машиностроение", "Name": "Механический завод, двухсменный режим"})";
+        const auto bills = [&](const QByteArray &months) {
+            return R"("bills": {"months": [)" + months + "], " + typical + "}";
+        };
         const QByteArray bill = R"({"Month": 1, "Wp": 40000, "Wq": 30000, "Days": 21})";
         project("bills and periods together", "{\"Name\": \"X\", " + graph + ", " + bills(bill) + "}",
                 "«bills»: ключи «bills» и «periods» не указываются вместе");
@@ -394,7 +400,8 @@ private slots:
                 "Счёт 1, поле «Wp»: энергия 1000000000000 дает в суточном графике мощность");
         QByteArray zeros;
         for (int m = 1; m <= 12; ++m)
-            zeros += QString("%1{\"Month\": %2, \"Wp\": 0, \"Wq\": 0, \"Days\": 21}").arg(m > 1 ? "," : "").arg(m).toUtf8();
+            zeros +=
+                QString("%1{\"Month\": %2, \"Wp\": 0, \"Wq\": 0, \"Days\": 21}").arg(m > 1 ? "," : "").arg(m).toUtf8();
         project("twelve zero bills", "{\"Name\": \"X\", " + bills(zeros) + "}",
                 "во всех счетах активная и реактивная энергия равны 0");
 
@@ -447,9 +454,8 @@ private slots:
             << "lock hard link" << QStringList{"import", "-"}
             << "Файл блокировки «%1/KorvanVkp1.lock» не подходит: у файла есть другие имена (жесткие ссылки: 2).";
         // The store's files, however named, are never an output: the projects would be lost.
-        QTest::newRow("report over the data file")
-            << "" << QStringList{"report", kod, "--out", "%1/KorvanVkp1.sqlite"}
-            << "Файл «%1/KorvanVkp1.sqlite» является файлом хранилища данных";
+        QTest::newRow("report over the data file") << "" << QStringList{"report", kod, "--out", "%1/KorvanVkp1.sqlite"}
+                                                   << "Файл «%1/KorvanVkp1.sqlite» является файлом хранилища данных";
         QTest::newRow("report over the data file through a link")
             << "store file link" << QStringList{"report", kod, "--out", "%2"} << "Файл «%2» является файлом хранилища";
         QTest::newRow("PDF over a hard link of the data file")
@@ -460,10 +466,11 @@ private slots:
         QTest::newRow("report as the log, through a link to the folder")
             << "store link" << QStringList{"report", kod, "--out", "%2/KorvanVkp1.sqlite-wal"}
             << "является файлом хранилища данных («%1/KorvanVkp1.sqlite-wal»)";
-        QTest::newRow("report as the journal") << "" << QStringList{"report", kod, "--pdf", "%1/KorvanVkp1.sqlite-journal"}
-                                               << "является файлом хранилища данных";
-        QTest::newRow("report over the program") << "" << QStringList{"report", kod, "--out", "%3"}
-                                                 << "Файл «%3» является файлом программы";
+        QTest::newRow("report as the journal")
+            << "" << QStringList{"report", kod, "--pdf", "%1/KorvanVkp1.sqlite-journal"}
+            << "является файлом хранилища данных";
+        QTest::newRow("report over the program")
+            << "" << QStringList{"report", kod, "--out", "%3"} << "Файл «%3» является файлом программы";
         QTest::newRow("report and PDF into one file")
             << "store link" << QStringList{"report", kod, "--out", "%1/same.docx", "--pdf", "%2/same.docx"}
             << "— один и тот же файл: укажите для отчета и для PDF разные файлы.";
@@ -898,7 +905,8 @@ private slots:
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QProcess p;
         if (::geteuid() == 0)
-            p.start("runuser", {"-u", "nobody", "--", qEnvironmentVariable("KORVAN_CLI"), "--data", dir.path(), "list"});
+            p.start("runuser",
+                    {"-u", "nobody", "--", qEnvironmentVariable("KORVAN_CLI"), "--data", dir.path(), "list"});
         else
             p.start(qEnvironmentVariable("KORVAN_CLI"), {"--data", dir.path(), "list"});
         QVERIFY(p.waitForFinished(60000));

@@ -467,8 +467,8 @@ private slots:
             office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(QCoreApplication::applicationPid()));
         for (const QString &folder : {deadFolder, liveFolder})
             QVERIFY(QDir().mkpath(folder + "/profile/user"));
-        const Run r = runCli(m_dir.filePath("data"), {"report", m_project, "--pdf", out("сбой.pdf")}, {},
-                             office.environment);
+        const Run r =
+            runCli(m_dir.filePath("data"), {"report", m_project, "--pdf", out("сбой.pdf")}, {}, office.environment);
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("LibreOffice не смогла преобразовать отчет в PDF"), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(deadFolder));

@@ -148,9 +148,9 @@ private slots:
         qint64 supervisor = 0;
         {
             ChildProcessGroup child;
-            QVERIFY(child.start(QStringLiteral("/bin/sh"),
-                                {QStringLiteral("-c"),
-                                 QStringLiteral("sleep 300 & echo $!; setsid sleep 300 & echo $!; wait")}));
+            QVERIFY(child.start(
+                QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; setsid sleep 300 & echo $!; wait")}));
             supervisor = child.supervisorId();
             QVERIFY(supervisor > 0);
             group = child.groupId();

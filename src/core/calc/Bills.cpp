@@ -156,11 +156,11 @@ std::optional<InputProblem> billsProblem(const BillsInput &in, const std::vector
         for (const auto &[column, power, energy, unit] :
              {std::tuple{WpColumn, m.Pmax, bill.Wp, "кВт"}, std::tuple{WqColumn, m.Qmax, bill.Wq, "кВАр"}})
             if (!(power <= MaxPower))
-                return cellProblem(r, column,
-                                   QStringLiteral("энергия %1 дает в суточном графике мощность %2 %3, больше "
-                                                  "допустимой %4.")
-                                       .arg(numberText(energy), numberText(power), QString::fromUtf8(unit),
-                                            numberText(MaxPower)));
+                return cellProblem(
+                    r, column,
+                    QStringLiteral("энергия %1 дает в суточном графике мощность %2 %3, больше "
+                                   "допустимой %4.")
+                        .arg(numberText(energy), numberText(power), QString::fromUtf8(unit), numberText(MaxPower)));
     }
     return std::nullopt;
 }

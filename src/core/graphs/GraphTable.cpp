@@ -25,9 +25,10 @@ std::optional<GraphTableProblem> checkGraphTable(const QList<QStringList> &rows,
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < rows.size(); ++r)
             if (const double v = *parseNumber(cell(r, c)); v != 0 && std::fabs(v) < SmallestMeaningful)
-                return GraphTableProblem{r, c,
-                                         QStringLiteral("Значение %1 слишком мало (наименьшее значение, кроме нуля, %2).")
-                                             .arg(numberText(v), numberText(SmallestMeaningful))};
+                return GraphTableProblem{
+                    r, c,
+                    QStringLiteral("Значение %1 слишком мало (наименьшее значение, кроме нуля, %2).")
+                        .arg(numberText(v), numberText(SmallestMeaningful))};
     const QList<LoadPeriod> periods = graphPeriods(rows);
     for (int r = 0; r < periods.size(); ++r)
         if (!(periods[r].T2 <= 24))

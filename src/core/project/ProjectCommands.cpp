@@ -83,13 +83,13 @@ std::optional<InputProblem> checkProjectParams(const ProjectParams &params)
         return p;
     const QString tarifADesc = QStringLiteral("поля \"Тариф на активную электроэнергию, грн/кВтч\"");
     const QString tarifQDesc = QStringLiteral("поля \"Тариф на реактивную электроэнергию, грн/кВАрч\"");
-    for (const auto &[field, text, desc] : {std::tuple{F::Tarif_a, &params.tarifA, &tarifADesc},
-                                            std::tuple{F::Tarif_q, &params.tarifQ, &tarifQDesc}}) {
+    for (const auto &[field, text, desc] :
+         {std::tuple{F::Tarif_a, &params.tarifA, &tarifADesc}, std::tuple{F::Tarif_q, &params.tarifQ, &tarifQDesc}}) {
         if (auto p = problem(field, meaningfulPositiveProblem(*text, *desc)))
             return p;
         if (numberValue(*text) > MaxTariff)
-            return InputProblem{field, QStringLiteral("Значение %1 должно быть не больше %2.")
-                                           .arg(*desc, numberText(MaxTariff))};
+            return InputProblem{
+                field, QStringLiteral("Значение %1 должно быть не больше %2.").arg(*desc, numberText(MaxTariff))};
     }
     const auto month = wholeDays(params.monthDay);
     if (!month)
