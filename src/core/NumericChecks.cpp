@@ -29,8 +29,10 @@ std::optional<QString> tinyNumberProblem(double value, const QString &descriptio
 {
     if (value == 0 || !(std::fabs(value) < SmallestMeaningful))
         return std::nullopt;
+    // Six digits with an exponent: the program's plain form would show such a value as 0.
     return QStringLiteral("Значение %1 слишком мало: %2 (наименьшее значение, кроме нуля, %3).")
-        .arg(description, numberText(value), numberText(SmallestMeaningful));
+        .arg(description, QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')),
+             numberText(SmallestMeaningful));
 }
 
 std::optional<QString> meaningfulNumberProblem(const QString &text, const QString &description)

@@ -373,7 +373,7 @@ private slots:
         project("imported name of zero-width spaces", "{\"Name\": \"\u200b\u200c\"}",
                 "Заполнение поля \"Наименование проекта\" обязательно.");
         project("first T1 1e-320", R"({"Name": "X", "periods": [{"T1": 1e-320, "T2": 24, "P": 1, "Q": 1}]})",
-                "Значение 1E-320 слишком мало");
+                "слишком мало (наименьшее значение, кроме нуля, 0,000000001).\nПериод 1, поле «T1».");
         project("Kp 1e-320",
                 "{\"Name\": \"X\", " + graph +
                     R"(, "variants": [{"Company": "Тест", "TipKU": "КУ-75", "Kp": 1e-320}]})",
@@ -872,8 +872,10 @@ private slots:
             db.setDatabaseName(file);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            for (const char *table : {"bills.db", "billset.db", "billgraph.db"})
+            for (const char *table : {"bills.db", "billset.db", "billgraph.db"}) {
                 QVERIFY(q.exec(QString("DROP TABLE \"%1\"").arg(table)));
+                QVERIFY(q.exec(QString("DROP TRIGGER IF EXISTS \"%1:project\"").arg(table)));
+            }
             QVERIFY(q.exec("PRAGMA user_version=6"));
             QVERIFY(q.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
@@ -936,12 +938,12 @@ private slots:
     {
         const QString before = storeContent(m_dir.filePath("KorvanVkp1.sqlite"));
         QProcess p;
-        p.start("/bin/sh", {"-c", R"("$0" --data "$1" project "$2" --name "$(printf 'a\377')")",
+        p.start("/bin/sh", {"-c", "\"$0\" --data \"$1\" project \"$2\" --name \"$(printf 'a\\377')\"",
                             qEnvironmentVariable("KORVAN_CLI"), m_dir.path(), QString::number(m_kod)});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.contains("Параметр 5 командной строки («a\uFFFD») не в кодировке UTF-8"), qPrintable(err));
+        QVERIFY2(err.contains("Параметр 6 командной строки («a\uFFFD») не в кодировке UTF-8"), qPrintable(err));
         QCOMPARE(storeContent(m_dir.filePath("KorvanVkp1.sqlite")), before);
     }
 
@@ -963,7 +965,7 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(), 30000);
-        p.write(R"({"Name": "Не дописан)"); // the input stays open
+        p.write("{\"Name\": \"Не дописан"); // the input stays open
         ::kill(pid_t(p.processId()), SIGTERM);
         // It would wait for ever: it ends on its own, without a second signal.
         QVERIFY(p.waitForFinished(10000));

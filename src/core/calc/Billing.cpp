@@ -26,7 +26,8 @@ std::optional<BillingProblem> priceProblem(double price, const QString &field, i
     if (price > 0 && price < SmallestMeaningful)
         return problemAt(field, zone,
                          QStringLiteral("Значение %1 слишком мало: %2 (наименьшее значение, кроме нуля, %3).")
-                             .arg(what, numberText(price), numberText(SmallestMeaningful)));
+                             .arg(what, QString::number(price, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')),
+                                  numberText(SmallestMeaningful)));
     return problemAt(
         field, zone,
         QStringLiteral("Значение %1 должно быть больше 0 и не больше %2.").arg(what, numberText(MaxTariff)));

@@ -27,8 +27,8 @@ std::optional<GraphTableProblem> checkGraphTable(const QList<QStringList> &rows,
             if (const double v = *parseNumber(cell(r, c)); v != 0 && std::fabs(v) < SmallestMeaningful)
                 return GraphTableProblem{
                     r, c,
-                    QStringLiteral("Значение %1 слишком мало (наименьшее значение, кроме нуля, %2).")
-                        .arg(numberText(v), numberText(SmallestMeaningful))};
+                    QStringLiteral("Значение «%1» слишком мало (наименьшее значение, кроме нуля, %2).")
+                        .arg(cell(r, c), numberText(SmallestMeaningful))};
     const QList<LoadPeriod> periods = graphPeriods(rows);
     for (int r = 0; r < periods.size(); ++r)
         if (!(periods[r].T2 <= 24))
