@@ -167,15 +167,21 @@ private slots:
                                               << "Значение коэффициента мощности должно быть меньше либо равно 1.";
         QTest::newRow("extra argument") << QStringList{"--cosf"} << "Лишний параметр «--cosf».";
         // What the mode does not use is refused, never silently dropped.
-        QTest::newRow("cos(f) above 1 in mode 0") << QStringList{"--clear", "--mode", "0", "--cosf-min", "2"}
-                                                  << "Параметр --cosf-min не используется в режиме подбора 0";
+        QTest::newRow("cos(f) above 1 in mode 0")
+            << QStringList{"--clear", "--mode", "0", "--cosf-min", "2"}
+            << "Параметр --cosf-min не используется в режиме подбора 0 («полная компенсация»)"
+               ": уберите его или укажите режим, в котором он нужен (--mode).";
         QTest::newRow("minimum in the mode of a maximum")
             << QStringList{"--clear", "--mode", "1", "--cosf-max", "0,98", "--cosf-min", "0,5"}
-            << "Параметр --cosf-min не используется в режиме подбора 1";
+            << "Параметр --cosf-min не используется в режиме подбора 1 («cos(f) не более заданного значения»)"
+               ": уберите его или укажите режим, в котором он нужен (--mode).";
         QTest::newRow("target without a mode")
-            << QStringList{"--clear", "--cosf-tr", "0,95"} << "Параметр --cosf-tr не используется в режиме подбора 0";
-        QTest::newRow("loss coefficient 1e-320")
-            << QStringList{"--clear", "--kp", "1e-320"} << "Значение коэффициента потерь слишком мало";
+            << QStringList{"--clear", "--cosf-tr", "0,95"}
+            << "Параметр --cosf-tr не используется в режиме подбора 0 («полная компенсация»): уберите его или укажите "
+               "режим, в котором он нужен (--mode).";
+        QTest::newRow("loss coefficient 1e-320") << QStringList{"--clear", "--kp", "1e-320"}
+                                                 << "Значение коэффициента потерь слишком мало: 9,99989e-321 "
+                                                    "(наименьшее значение, кроме нуля, 0,000000001).";
     }
     void refusalsWriteNothing()
     {

@@ -25,6 +25,41 @@ using korvan::test::ZipReader;
 using korvan::test::CliRun;
 using korvan::test::runCli;
 
+namespace {
+
+// A LibreOffice that runs on and starts processes of its own, some leaving its group, with
+// the program's temporary folder in a folder of the test's.
+struct FakeOffice {
+    QTemporaryDir bin, temp;
+    QString pids;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    explicit FakeOffice(const QByteArray &body)
+    {
+        pids = bin.filePath("pids");
+        QFile f(bin.filePath("soffice"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
+        environment.insert("TMPDIR", temp.path());
+        environment.insert("KORVAN_PIDS", pids);
+    }
+    QStringList left() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+};
+
+bool gone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
 class TestCliReport : public QObject {
     Q_OBJECT
 
@@ -385,37 +420,6 @@ private slots:
                               QStringLiteral("Дата отчета - ") + QDate::currentDate().toString("dd.MM.yyyy") + "."}));
     }
 
-    // A LibreOffice that runs on and starts processes of its own, some leaving its group, with
-    // the program's temporary folder in a folder of the test's.
-    struct FakeOffice {
-        QTemporaryDir bin, temp;
-        QString pids;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        explicit FakeOffice(const QByteArray &body)
-        {
-            pids = bin.filePath("pids");
-            QFile f(bin.filePath("soffice"));
-            if (f.open(QIODevice::WriteOnly))
-                f.write("#!/bin/sh\n" + body);
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
-            environment.insert("TMPDIR", temp.path());
-            environment.insert("KORVAN_PIDS", pids);
-        }
-        QStringList left() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-    };
-
-    static bool gone(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return true;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        return close > 0 && line.mid(close + 2, 1) == "Z";
-    }
-
     // A kill -9 of the command-line program during the conversion: within 5 s nothing of
     // LibreOffice runs and its temporary folder, with the program's, is gone.
     void killedDuringPdfLeavesNothing()
@@ -460,9 +464,11 @@ private slots:
     {
         FakeOffice office("exit 1\n");
         QProcess dead;
-        dead.start("/bin/true");
+        dead.start("/bin/sleep", {"0.1"});
+        QVERIFY(dead.waitForStarted());
+        const qint64 deadPid = dead.processId();
         QVERIFY(dead.waitForFinished());
-        const QString deadFolder = office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(dead.processId()));
+        const QString deadFolder = office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(deadPid));
         const QString liveFolder =
             office.temp.filePath(QString("korvan-vkp-%1-pdf-abcdef").arg(QCoreApplication::applicationPid()));
         for (const QString &folder : {deadFolder, liveFolder})
