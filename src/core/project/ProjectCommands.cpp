@@ -8,8 +8,8 @@
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/data/ProjectResults.h"
+#include "core/calc/NumericChecks.h"
 #include "core/data/Schema.h"
-#include "core/NumericChecks.h"
 #include "core/TextChecks.h"
 
 #include <QDateTime>
