@@ -17,6 +17,7 @@ QByteArray importCatalogue(Context &context);
 QByteArray exportCatalogue(Context &context);
 QByteArray graphFromFile(Context &context);
 QByteArray reportCommand(Context &context);
+QByteArray reportSettingsCommand(Context &context);
 QByteArray analyseProject(Context &context);
 QByteArray economicsCommand(Context &context);
 QByteArray supplyCommand(Context &context);

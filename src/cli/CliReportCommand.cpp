@@ -29,6 +29,7 @@ QByteArray reportCommand(Context &context)
     const QString pdf = context.takeOption(QStringLiteral("--pdf"));
     const QString variant = context.takeOption(QStringLiteral("--variant"));
     const QString settings = context.takeOption(QStringLiteral("--settings"));
+    const QString engineer = context.takeOption(QStringLiteral("--engineer"));
     const qint64 kod = takeProject(context);
     context.requireNoArguments();
     if (out.isEmpty() && pdf.isEmpty())
@@ -54,6 +55,9 @@ QByteArray reportCommand(Context &context)
             throw KorvanError(QStringLiteral("Вариант компенсации %1 не найден в проекте.").arg(number));
     }
 
+    ReportOverrides overrides;
+    if (!engineer.isNull())
+        overrides.engineer = engineer;
     QList<QPair<QString, QByteArray>> result = {{fld::Kod, QByteArray::number(kod)}};
     // Everything is made in a folder of its own and the user's files are written at the end, once
     // the whole command has succeeded: a failed conversion leaves no new document behind.
@@ -65,12 +69,12 @@ QByteArray reportCommand(Context &context)
     if (!out.isEmpty()) {
         WordApplication word;
         word.setTargetFile(docxPath);
-        ExportProjectReport(data, word, allVariants);
+        ExportProjectReport(data, word, allVariants, {}, overrides);
     }
     if (!pdf.isEmpty()) {
         // The PDF of the document just written, or of one written for it alone.
         if (out.isEmpty())
-            ExportProjectReportPdf(data, allVariants, pdfPath, &commandControl());
+            ExportProjectReportPdf(data, allVariants, pdfPath, &commandControl(), overrides);
         else
             ConvertToPdf(docxPath, pdfPath, &commandControl());
     }

@@ -12,6 +12,19 @@ using namespace korvan;
 using namespace korvan::test;
 using F = ReportFlag;
 
+// The noun after a number of years as Russian has it: a fraction takes «года».
+static QString yearsWord(const QString &number)
+{
+    if (number.contains(u','))
+        return QStringLiteral(" года");
+    const int n = number.toInt() % 100;
+    if (n % 10 == 1 && n != 11)
+        return QStringLiteral(" год");
+    if (n % 10 >= 2 && n % 10 <= 4 && (n < 12 || n > 14))
+        return QStringLiteral(" года");
+    return QStringLiteral(" лет");
+}
+
 class TestCalculationTexts : public QObject {
     Q_OBJECT
 
@@ -164,7 +177,7 @@ private slots:
                                                    " = " + v.asString("DWak") + " кВтч.");
         const int yearly = doc.find("Вариант 2.", doc.find("Годовые характеристики электроустановки (с"));
         QCOMPARE(line(doc, "Срок = ", yearly), "Срок = " + v.asString("Cena") + " / " + v.asString("D$Ws_g") + " = " +
-                                                   v.asString("Srok") + " год (года, лет).");
+                                                   v.asString("Srok") + yearsWord(v.asString("Srok")) + ".");
         QCOMPARE(line(doc, "d$Wркг = ", yearly), "d$Wркг = " + t.data->tblProj0->asString("$Wa_g") + " - " +
                                                      v.asString("$Wp_g") + " = " + v.asString("D$Wp_g") + " грн.");
     }

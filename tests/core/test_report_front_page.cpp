@@ -18,6 +18,7 @@ using namespace korvan;
 using namespace korvan::test;
 using F = ReportFlag;
 
+Q_DECLARE_METATYPE(VariantSummary)
 Q_DECLARE_METATYPE(QList<VariantSummary>)
 
 class TestReportFrontPage : public QObject {
@@ -64,66 +65,130 @@ class TestReportFrontPage : public QObject {
     }
 
 private slots:
+    // The choice among the variants: the largest NPV among those that pay back (NPV > 0), have no
+    // known resonance risk and meet their cos(f); otherwise the page says why there is none.
     void recommendation_data()
     {
         QTest::addColumn<QList<VariantSummary>>("rows");
         QTest::addColumn<int>("recommended"); // index, -1 for none
-        QTest::addColumn<QString>("firstLine");
-        const auto risk = std::optional<std::vector<int>>(std::vector<int>{11});
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("never");
+        const auto risk = std::optional<std::vector<int>>(std::vector<int>{11, 13});
         QTest::newRow("largest NPV") << QList<VariantSummary>{row(1, 100), row(2, 300), row(3, 200)} << 1
-                                     << "Рекомендуемый вариант - 2 (КУ-2): ЧДД 300,00 грн, наибольший ЧДД";
-        QTest::newRow("resonance risk and a failed cos(f) are left out")
-            << QList<VariantSummary>{row(1, 100), row(2, 300, true, risk), row(3, 500, false)} << 0
-            << "Рекомендуемый вариант - 1 (КУ-1): ЧДД 100,00 грн, наибольший ЧДД";
-        QTest::newRow("unchecked resonance counts as no risk")
+                                     << QStringList{"Рекомендуемый вариант - 2 (КУ-2): ЧДД 300,00 грн.",
+                                                    "Правило выбора: наибольший ЧДД среди вариантов, которые "
+                                                    "окупаются за срок службы (ЧДД > 0)"}
+                                     << "Ни один вариант";
+        QTest::newRow("all NPV negative")
+            << QList<VariantSummary>{row(1, -61378.97), row(2, -100), row(3, std::nullopt)} << -1
+            << QStringList{"Ни один вариант не окупается за срок службы: наибольший ЧДД -100,00 грн (вариант 2, "
+                           "КУ-2). Рекомендуемого варианта нет."}
+            << "Рекомендуемый вариант -";
+        QTest::newRow("an NPV of zero does not pay back")
+            << QList<VariantSummary>{row(1, 0)} << -1
+            << QStringList{"Ни один вариант не окупается за срок службы: наибольший ЧДД 0,00 грн"}
+            << "Рекомендуемый вариант -";
+        QTest::newRow("best NPV at resonance risk")
+            << QList<VariantSummary>{row(1, 100), row(2, 300, true, risk)} << 0
+            << QStringList{"Рекомендуемый вариант - 1 (КУ-1): ЧДД 100,00 грн.", "Риск резонанса: вариант 2."}
+            << "Ни один вариант";
+        QTest::newRow("unchecked resonance is said, not taken for safe")
             << QList<VariantSummary>{row(1, 100), row(2, 300, true, std::nullopt)} << 1
-            << "Рекомендуемый вариант - 2 (КУ-2)";
+            << QStringList{"Рекомендуемый вариант - 2 (КУ-2)",
+                           "Резонанс не проверялся: не заданы данные питания проекта."}
+            << "риска резонанса нет";
+        QTest::newRow("a variant failing its cos(f)")
+            << QList<VariantSummary>{row(1, 100), row(2, 500, false), row(3, 600, false)} << 0
+            << QStringList{"Рекомендуемый вариант - 1 (КУ-1)",
+                           "Суточный cos(fк) не удовлетворяет режиму подбора: варианты 2, 3."}
+            << "Ни один вариант";
+        QTest::newRow("every paying variant left out")
+            << QList<VariantSummary>{row(1, -5), row(2, 300, true, risk), row(3, 400, false)} << -1
+            << QStringList{"Рекомендуемого варианта нет: ни один окупающийся вариант не отвечает правилу выбора",
+                           "Не окупаются за срок службы (ЧДД не больше 0): вариант 1.", "Риск резонанса: вариант 2.",
+                           "Суточный cos(fк) не удовлетворяет режиму подбора: вариант 3."}
+            << "Ни один вариант";
         QTest::newRow("a tie goes to the first")
-            << QList<VariantSummary>{row(4, 300), row(5, 300)} << 0 << "Рекомендуемый вариант - 4 (КУ-4)";
-        QTest::newRow("no NPV, no recommendation")
-            << QList<VariantSummary>{row(1, std::nullopt), row(2, 50, false)} << -1 << "Рекомендуемого варианта нет";
+            << QList<VariantSummary>{row(4, 300), row(5, 300)} << 0 << QStringList{"Рекомендуемый вариант - 4 (КУ-4)"}
+            << "Рекомендуемого варианта нет";
+        QTest::newRow("no NPV known")
+            << QList<VariantSummary>{row(1, std::nullopt), row(2, std::nullopt)} << -1
+            << QStringList{"Рекомендуемого варианта нет: ЧДД не определен ни для одного варианта."}
+            << "Рекомендуемый вариант -";
     }
 
     void recommendation()
     {
         QFETCH(QList<VariantSummary>, rows);
         QFETCH(int, recommended);
-        QFETCH(QString, firstLine);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, never);
         const std::vector<VariantSummary> list(rows.cbegin(), rows.cend());
-        QCOMPARE(recommendedVariant(list).value_or(-1), recommended);
-        const QStringList lines = recommendationLines(list, true);
-        QVERIFY2(lines.first().startsWith(firstLine), qPrintable(lines.first()));
+        QCOMPARE(recommend(list).recommended.value_or(-1), recommended);
+        const QStringList written = recommendationLines(list, true);
+        const QString text = written.join(u'\n').replace(QChar::Nbsp, u' ');
+        for (const QString &line : lines)
+            QVERIFY2(text.contains(line), qPrintable(text));
+        QVERIFY2(!text.contains(never), qPrintable(text));
     }
 
-    void reasonsNameTheVariantsWithRussianForms()
+    // A report on one variant judges that variant alone: it says it meets the conditions only
+    // when it pays back, has no known resonance risk and meets its cos(f), and names no other.
+    void variantVerdict_data()
     {
+        QTest::addColumn<VariantSummary>("variant");
+        QTest::addColumn<QString>("text");
         const auto risk = std::optional<std::vector<int>>(std::vector<int>{5, 7, 11});
-        const std::vector<VariantSummary> rows = {row(1, 10, false), row(2, 20, false), row(3, 30, true, risk),
-                                                  row(4, 5, true, std::nullopt)};
-        const QStringList lines = recommendationLines(rows, true);
-        QVERIFY(lines.contains("Суточный cos(fк) не удовлетворяет режиму подбора: варианты 1, 2."));
-        QVERIFY(lines.contains("Риск резонанса: вариант 3."));
-        QVERIFY(lines.contains("Резонанс не проверялся: не заданы данные питания проекта."));
-        // A report on one variant judges that variant and names no other.
-        const QStringList own = recommendationLines({rows[2]}, false);
-        QCOMPARE(own.join(u' '),
-                 QStringLiteral("Риск резонанса на 5-й, 7-й и 11-й гармониках: выберите установку с защитными "
-                                "реакторами (с расстройкой)."));
+        QTest::newRow("meets") << row(2, 300)
+                               << "Вариант удовлетворяет условиям выбора: окупается за срок службы (ЧДД 300,00 "
+                                  "грн), суточный cos(fк) удовлетворяет режиму подбора модулей, риска резонанса на "
+                                  "высших гармониках нет.";
+        QTest::newRow("meets, resonance unchecked")
+            << row(2, 300, true, std::nullopt)
+            << "Вариант удовлетворяет условиям выбора: окупается за срок службы (ЧДД 300,00 грн), суточный cos(fк) "
+               "удовлетворяет режиму подбора модулей, резонанс не проверялся.\nРезонанс не проверялся: не заданы "
+               "данные питания проекта.";
+        QTest::newRow("loss-making") << row(2, -61378.97) << "Вариант не окупается за срок службы: ЧДД -61 378,97 грн.";
+        QTest::newRow("at risk") << row(3, 30, true, risk)
+                                 << "Риск резонанса на 5-й, 7-й и 11-й гармониках: выберите установку с защитными "
+                                    "реакторами (с расстройкой).";
+        QTest::newRow("fails cos(f) and loses")
+            << row(1, -10, false)
+            << "Вариант не окупается за срок службы: ЧДД -10,00 грн.\nСуточный cos(fк) варианта не удовлетворяет "
+               "режиму подбора модулей.";
     }
 
-    void summaryCellsInFixedNotation()
+    void variantVerdict()
+    {
+        QFETCH(VariantSummary, variant);
+        QFETCH(QString, text);
+        QCOMPARE(recommendationLines({variant}, false).join(u'\n').replace(QChar::Nbsp, u' '), text);
+    }
+
+    void summaryCellsAreShortAndGrouped()
     {
         VariantSummary r = row(7, 3.52165591005859e15);
-        r.Qk = 75;
+        r.Qk = 37.5;
         r.price = 12000;
         r.saving = 1234567.891;
         r.payback = 0.004;
         r.IRR = 208.48;
         r.DPP = 0.52;
         r.resonance = std::vector<int>{11, 13};
-        QCOMPARE(summaryCells(r), (QStringList{"7", "КУ-7", "75", "12000,00", "1234567,89", "0,00",
-                                               "3521655910058590,00", "208,48", "0,52", "риск:\u00A011,\u00A013"}));
+        // Blanks inside a cell are non-breaking.
+        const auto nb = [](QString text) { return text.replace(u' ', QChar::Nbsp); };
+        QCOMPARE(summaryCells(r), (QStringList{"7", "КУ-7", "37,5", nb("12 000,00"), nb("1 234 567,89"), "0,00",
+                                               nb("3 521 655 910 058 590,00"), "208,48", "0,52", nb("риск\v11, 13")}));
         QCOMPARE(summaryCells(r).size(), summaryHeader().size());
+        r.resonance = std::nullopt;
+        r.NPV = -61378.97;
+        QCOMPARE(summaryCells(r).last(), nb("нет данных"));
+        QCOMPARE(summaryCells(r)[6], nb("-61 378,97"));
+        r.resonance = std::vector<int>{};
+        QCOMPARE(summaryCells(r).last(), nb("риска нет"));
+        // The columns say what their payback includes.
+        QVERIFY(summaryHeader().contains("Срок окупаемости по цене, лет"));
+        QVERIFY(summaryHeader().contains("Дисконтированный срок окупаемости, лет"));
     }
 
     void projectReportOpensWithTitleSummaryAndContents()
@@ -142,9 +207,13 @@ private slots:
         const QStringList texts = doc.paragraphTexts();
         QCOMPARE(texts.mid(0, 8), (QStringList{"Полный отчет", "Цех №1.", "", "Заказчик - ООО «Завод».",
                                                "Исполнитель - Петренко И. В., инженер, ООО «Энергоаудит».",
-                                               "Дата отчета - 11.12.2026.", "", "Примечание: Замеры 12.11.2026."}));
+                                               "Дата отчета - 11.12.2026.", "", "Сводка по вариантам."}));
         const int summary = doc.find("Сводка по вариантам.");
         QVERIFY(summary > 0);
+        // The answer comes first, the table below it, the project's note after them.
+        const int answer = doc.find("Рекомендуемый вариант - ", summary);
+        QCOMPARE(answer, summary + 1);
+        QVERIFY(doc.find("Примечание: Замеры 12.11.2026.") > answer);
         const SavedReport::Block *table = doc.tableAfter(summary);
         QVERIFY(table);
         QCOMPARE(table->rows.size(), 4);
@@ -152,7 +221,6 @@ private slots:
         for (int v = 0; v < 3; ++v)
             QCOMPARE(table->rows[v + 1].mid(0, 2),
                      (QStringList{QString::number(v + 1), QStringList{"КУ-75", "КУ-60", "КУ-100"}[v]}));
-        QVERIFY(doc.find("Рекомендуемый вариант - ", summary) > summary);
         const int contents = doc.find("Содержание.");
         QVERIFY(contents > summary);
         // The list, from the headings of levels 1 and 2, each followed by a tab to its page number,

@@ -121,6 +121,48 @@ void checkTables(const QString &path, const QString &what)
     }
 }
 
+// The first page's summary: the body's first table, in the first section (no landscape page before
+// it), every variant a row, at 9 to 10 points, the numbers right-aligned; the answer above it.
+void checkFrontPage(const QString &path, const QString &what, int variants)
+{
+    const ZipReader zip(path);
+    const XmlElement document = withStylesInlined(XmlElement::parse(zip.read(QStringLiteral("word/document.xml"))),
+                                                  XmlElement::parse(zip.read(QStringLiteral("word/styles.xml"))));
+    const XmlElement *body = document.child(QStringLiteral("w:body"));
+    QVERIFY(body);
+    const XmlElement *summary = nullptr;
+    QString above;
+    for (const XmlElement &e : body->children) {
+        if (e.name == QLatin1String("w:tbl")) {
+            summary = &e;
+            break;
+        }
+        QVERIFY2(e.descendants(QStringLiteral("w:sectPr")).isEmpty(), qPrintable(what + ": раздел до сводки"));
+        for (const XmlElement *t : e.descendants(QStringLiteral("w:t")))
+            above += t->text;
+        above += u'\n';
+    }
+    QVERIFY2(summary, qPrintable(what));
+    QVERIFY2(above.contains(QRegularExpression(QStringLiteral(
+                 "Рекомендуемый вариант - |Рекомендуемого варианта нет|Ни один вариант не окупается|Вариант "
+                 "удовлетворяет условиям выбора|Вариант не окупается|ЧДД варианта не определен"))),
+             qPrintable(what + ": " + above));
+    const auto rows = summary->childrenNamed(QStringLiteral("w:tr"));
+    QCOMPARE(rows.size(), variants + 1);
+    for (const XmlElement *tr : rows) {
+        const auto cells = tr->childrenNamed(QStringLiteral("w:tc"));
+        for (const XmlElement *tc : cells) {
+            const int size = cellHalfPoints(*tc);
+            QVERIFY2(size >= 18 && size <= 20, qPrintable(QStringLiteral("%1: %2 pt").arg(what).arg(size / 2.0)));
+        }
+        if (tr == rows.first())
+            continue;
+        // The price column: right-aligned.
+        const XmlElement *jc = cells[3]->descendants(QStringLiteral("w:jc")).value(0);
+        QVERIFY2(jc && jc->attribute(QStringLiteral("w:val")) == QLatin1String("right"), qPrintable(what));
+    }
+}
+
 // A wide report table: a header row of 17 columns and the rows below it, finished as the reports
 // finish theirs.
 void writeWideTable(WordSelection &sel, int rows)
@@ -459,10 +501,12 @@ private slots:
             for (const bool allVariants : {true, false}) {
                 WordApplication word;
                 const QString path = exportReport(d, word, t.dir.path(), allVariants);
-                checkTables(path, QStringLiteral("%1, %2, проект %3%4")
-                                      .arg(name, orientation)
-                                      .arg(project)
-                                      .arg(allVariants ? QString() : QStringLiteral(", вариант")));
+                const QString what = QStringLiteral("%1, %2, проект %3%4")
+                                         .arg(name, orientation)
+                                         .arg(project)
+                                         .arg(allVariants ? QString() : QStringLiteral(", вариант"));
+                checkTables(path, what);
+                checkFrontPage(path, what, allVariants ? d.tblProj2->recordCount() : 1);
                 QFile::remove(path);
             }
         }

@@ -71,6 +71,25 @@ QString numberText(double x)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
+QString groupedDigits(const QString &number)
+{
+    const qsizetype sign = number.startsWith(u'-') ? 1 : 0;
+    qsizetype end = number.indexOf(u',');
+    if (end < 0)
+        end = number.size();
+    for (qsizetype i = sign; i < end; ++i) {
+        if (!number[i].isDigit())
+            return number;
+    }
+    QString out = number.left(sign);
+    for (qsizetype i = sign; i < end; ++i) {
+        if (i > sign && (end - i) % 3 == 0)
+            out += QChar::Nbsp;
+        out += number[i];
+    }
+    return out + number.mid(end);
+}
+
 QString fixedText(double x, int decimals)
 {
     QString text = russian().toString(x, 'f', decimals);

@@ -18,6 +18,11 @@ QString numberText(double x);
 // x to exactly that many decimals, in the same notation ("5,709000").
 QString fixedText(double x, int decimals);
 
+// A number's text with its whole part in groups of three digits, a non-breaking space between
+// them, so that a table cell never breaks it ("-61378,97" → "-61 378,97"); text that is no number
+// stays as it is.
+QString groupedDigits(const QString &number);
+
 // The Russian form of a noun after a number: one (1, 21, 101 ...), few (2-4, 22-24 ...) or many
 // (0, 5-20, 25 ...); a number with a fraction takes the few form («0,98 года»).
 QString russianPlural(double n, const QString &one, const QString &few, const QString &many);

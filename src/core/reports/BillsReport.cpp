@@ -63,16 +63,34 @@ void WriteBillMonths(ReportContext &report)
     const BillMonthTable table = projectBillMonths(d.store(), kod);
     if (table.months.empty())
         return;
-    QStringList header{QStringLiteral("Месяц"), QStringLiteral("Wp, кВт·ч"), QStringLiteral("Wq, квар·ч")};
+    QStringList header{QStringLiteral("Месяц"), QStringLiteral("Wp, кВтч"), QStringLiteral("Wq, кВАрч")};
     for (const QString &v : table.variants)
         header << QStringLiteral("Экономия, грн, вариант %1").arg(v);
     QList<QStringList> rows;
+    // The year's row adds the months as they are printed: the table recomputes by hand.
+    double wp = 0, wq = 0;
+    std::vector<std::optional<double>> savings(size_t(table.variants.size()), 0.0);
     for (const BillMonth &m : table.months) {
         QStringList row{QString::fromUtf8(MonthNames[m.bill.Month - 1]), numberText(m.bill.Wp), numberText(m.bill.Wq)};
-        for (const std::optional<VariantTotals> &t : m.variants)
-            row << (t && t->DPayWs_m ? fixedText(*t->DPayWs_m, 2) : QString());
+        wp += m.bill.Wp;
+        wq += m.bill.Wq;
+        for (size_t v = 0; v < savings.size(); ++v) {
+            const std::optional<VariantTotals> &t = v < m.variants.size() ? m.variants[v] : std::nullopt;
+            const bool known = t && t->DPayWs_m;
+            row << (known ? fixedText(*t->DPayWs_m, 2) : QString());
+            if (known && savings[v])
+                *savings[v] += R(*t->DPayWs_m, 2);
+            else
+                savings[v] = std::nullopt;
+        }
         rows << row;
     }
+    QStringList total{table.months.size() == MonthsInYear ? QStringLiteral("За год")
+                                                          : QStringLiteral("За %1 мес.").arg(table.months.size()),
+                      numberText(wp), numberText(wq)};
+    for (const std::optional<double> &s : savings)
+        total << (s ? fixedText(R(*s, 2), 2) : QString());
+    rows << total;
     WriteTextTable(report, QStringLiteral("По месяцам."), header, rows);
     const QString source = QStringLiteral("Суточный график построен по характерному графику «%1» (%2), "
                                           "масштабированному по счетам за электроэнергию.")

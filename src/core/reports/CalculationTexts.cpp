@@ -99,7 +99,12 @@ void writeLines(ReportContext &report, const QList<Line> &lines)
             write(report, pattern.arg(monthsSumText(months, variantIndex, line.result.field), value(line.result)));
             continue;
         }
-        write(report, line.pattern.arg(value(line.first), value(line.second), value(line.result)));
+        QString out = line.pattern.arg(value(line.first), value(line.second), value(line.result));
+        // A number of years takes its noun's Russian form.
+        if (out.contains(QStringLiteral("%4")))
+            out = out.arg(russianPlural((line.result.source == Project ? project : variant).asFloat(line.result.field),
+                                        QStringLiteral("год"), QStringLiteral("года"), QStringLiteral("лет")));
+        write(report, out);
     }
 }
 
@@ -329,7 +334,7 @@ void WriteCompensatedYearlyCalculations(ReportContext &report)
         {QStringLiteral("d$Wркг = %1 - %2 = %3 грн.\r"), {Project, fld::PayWa_g}, {Variant, fld::PayWp_g}, {Variant, fld::DPayWp_g}},
         {QStringLiteral("d$Wqкг = %1 - %2 = %3 грн.\r"), {Project, fld::PayWq_g}, {Variant, fld::PayWq_g}, {Variant, fld::DPayWq_g}},
         {QStringLiteral("d$Wsкг = %1 - %2 = %3 грн.\r"), {Project, fld::PayWs_g}, {Variant, fld::PayWs_g}, {Variant, fld::DPayWs_g}},
-        {QStringLiteral("Срок = %1 / %2 = %3 год (года, лет).\r\r"), {Variant, fld::Cena}, {Variant, fld::DPayWs_g}, {Variant, fld::Srok}},
+        {QStringLiteral("Срок = %1 / %2 = %3 %4.\r\r"), {Variant, fld::Cena}, {Variant, fld::DPayWs_g}, {Variant, fld::Srok}},
     });
 }
 

@@ -25,6 +25,6 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
 // The project report (allVariants) or the variant report with the current report settings,
 // written as a PDF file and nothing else. The control sees the report and then the conversion.
 void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString &pdfPath,
-                            ProgressControl *control = nullptr);
+                            ProgressControl *control = nullptr, const ReportOverrides &overrides = {});
 
 } // namespace korvan

@@ -16,6 +16,7 @@
 #include "core/reports/ReportFrontPage.h"
 #include "core/reports/ReportTables.h"
 #include "core/reports/ResonanceReport.h"
+#include "core/reports/SummaryCalculations.h"
 #include "core/reports/VariantWalk.h"
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/WordApplication.h"
@@ -126,6 +127,9 @@ void writeCompensatedSections(ReportContext &r, bool allVariants)
     };
     for (const CompensatedSection &s : sections) {
         if (r.on(s.table)) {
+            // A year of bills is read month by month, then as the year its months add up to.
+            if (s.table == F::YearHarKomp)
+                WriteBillMonths(r);
             if (allVariants) {
                 WriteDataSetTable(r, s.title, *d.tblProj2, nullptr, true, false, s.fields);
                 if (r.on(s.legend))
@@ -142,9 +146,6 @@ void writeCompensatedSections(ReportContext &r, bool allVariants)
             // The lifecycle economics of each installation follow its yearly characteristics.
             if (s.table == F::YearHarKomp && economicsReportFlag(d.store(), d.TableReport->currentKod()))
                 WriteEconomicsBlock(r, allVariants);
-            // A year of bills is read month by month.
-            if (s.table == F::YearHarKomp)
-                WriteBillMonths(r);
         }
         r.progress.step();
     }
@@ -179,6 +180,7 @@ void writeReport(ReportContext &r, bool allVariants)
         }
         writeCompensatedSections(r, false);
     }
+    WriteSummaryCalculations(r);
 }
 
 } // namespace
@@ -280,7 +282,8 @@ void WriteInstallationCharacteristic(ReportContext &r, bool variantLine)
     r.progress.step();
 }
 
-void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants, const ReportFeedback &feedback)
+void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants, const ReportFeedback &feedback,
+                         const ReportOverrides &overrides)
 {
     ReportContext report{data,
                          word,
@@ -295,6 +298,8 @@ void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVari
         report.front = reportFront(data.store(), kod);
         report.engineer = reportEngineer(data.store(), kod);
     }
+    if (overrides.engineer)
+        report.engineer.name = overrides.engineer->trimmed();
     if (feedback.busy)
         feedback.busy(true);
     // The closing steps run however the report ends; a failure to save is reported after the

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace korvan {
 
@@ -19,6 +20,12 @@ struct ReportFeedback {
     std::function<void(bool busy)> busy;
 };
 
+// What one report may set for itself alone, over its settings record: the engineer's name
+// («Исполнитель»; the position and organisation of the record stay).
+struct ReportOverrides {
+    std::optional<QString> engineer;
+};
+
 // The report of the current project to a Word document, with the sections the current report.DB
 // record switches on. allVariants: the project report with every compensation variant; otherwise
 // the variant report of the current variant. Only reads the tables; the current variant is the
@@ -26,7 +33,7 @@ struct ReportFeedback {
 // However it ends, the document is released (saved and opened, DisconnectWord) with what was
 // written; a failure then raises its KorvanError.
 void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants,
-                         const ReportFeedback &feedback = {});
+                         const ReportFeedback &feedback = {}, const ReportOverrides &overrides = {});
 
 // The characteristic of the current variant's installation (its type, power, modules, losses,
 // price and selection mode), then its compensated load periods with what the settings add to them.

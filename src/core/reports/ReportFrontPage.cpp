@@ -2,27 +2,36 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/AnalysisRules.h"
+#include "core/calc/Economics.h"
 #include "core/calc/Numbers.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/TDataModule1.h"
 #include "core/project/EconomicsCommands.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/ResonanceReport.h"
+#include "core/reports/SummaryCalculations.h"
 #include "core/reports/VariantWalk.h"
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/WordApplication.h"
 #include "core/reports/WordLayer.h"
+
+#include <cmath>
 
 namespace korvan {
 
 namespace {
 
 const QString Missing = QStringLiteral("—");
+constexpr int SummaryPoints = 9;
+constexpr int NotePoints = 9;
 
-QString money(const std::optional<double> &x) { return x ? fixedText(R(*x, 2), 2) : Missing; }
-QString plain(const std::optional<double> &x) { return x ? numberText(*x) : Missing; }
+QString money(const std::optional<double> &x) { return x ? groupedDigits(fixedText(R(*x, 2), 2)) : Missing; }
+QString plain(const std::optional<double> &x) { return x ? groupedDigits(numberText(*x)) : Missing; }
 
-bool eligible(const VariantSummary &row) { return row.meetsDailyCosf && !(row.resonance && !row.resonance->empty()); }
+QString years(double x)
+{
+    return russianPlural(x, QStringLiteral("год"), QStringLiteral("года"), QStringLiteral("лет"));
+}
 
 // "вариант 2" or "варианты 2, 5".
 QString variantsText(const QList<int> &numbers)
@@ -34,8 +43,10 @@ QString variantsText(const QList<int> &numbers)
            list.join(QStringLiteral(", "));
 }
 
-const QString Rule = QStringLiteral("наибольший ЧДД среди вариантов без риска резонанса на высших гармониках, у "
-                                    "которых суточный cos(fк) удовлетворяет режиму подбора модулей");
+const QString Rule = QStringLiteral("наибольший ЧДД среди вариантов, которые окупаются за срок службы (ЧДД > 0), без "
+                                    "риска резонанса на высших гармониках и с суточным cos(fк), удовлетворяющим режиму "
+                                    "подбора модулей");
+const QString Unchecked = QStringLiteral("Резонанс не проверялся: не заданы данные питания проекта.");
 
 VariantSummary currentSummary(ReportContext &report)
 {
@@ -80,9 +91,56 @@ void writeTitleBlock(ReportContext &r)
     lines += QStringLiteral("Дата отчета - ") + r.word.now().date().toString(QStringLiteral("dd.MM.yyyy")) +
              QStringLiteral(".\r\r");
     WriteWordParagraph(r.word, lines);
-    const QString note = project.asString(fld::ProjMemo).trimmed();
+}
+
+void writeProjectNote(ReportContext &r)
+{
+    const QString note = r.data.tblProj0->asString(fld::ProjMemo).trimmed();
     if (!note.isEmpty())
         WriteWordParagraph(r.word, QStringLiteral("Примечание: ") + note + QStringLiteral("\r\r"));
+}
+
+// The height a paragraph of that many characters takes at that size across the text width, in
+// points: Times New Roman averages under half an em a character, a line 1.15 of its size.
+double paragraphHeight(qsizetype characters, double points, double width)
+{
+    const double perLine = std::max(1.0, std::floor(width / (points * 0.5)));
+    return std::max(1.0, std::ceil(double(characters) / perLine)) * points * 1.15;
+}
+
+// The height of everything the main text holds so far: what stands on the first page before the
+// summary.
+double writtenHeight(const WordDocument &document, double width)
+{
+    const WordStory &story = document.story(wdSeekMainDocument);
+    double height = 0;
+    for (const WordStory::Paragraph &p : story.paragraphs())
+        height += paragraphHeight(p.glyphs.size(), story.format(p.markFormat).halfPoints / 2.0, width);
+    return height;
+}
+
+double linesHeight(const QStringList &lines, double points, double width)
+{
+    double height = 0;
+    for (const QString &line : lines)
+        height += paragraphHeight(line.size(), points, width);
+    return height;
+}
+
+// Whether the first page holds every row of the summary below what it already holds and the lines
+// that will stand with the table. Rows are one line at the summary's size, two with a resonance
+// risk; the header up to four lines.
+bool summaryFitsFirstPage(const WordDocument &document, const std::vector<VariantSummary> &rows,
+                          const QStringList &above, const QStringList &notes)
+{
+    const WordPageSetup &page = document.pageSetup();
+    const double width = page.textWidth();
+    const double line = SummaryPoints * 1.15;
+    double height = writtenHeight(document, width) + 12 * 1.15 /* heading */ + linesHeight(above, 12, width) +
+                    paragraphHeight(0, 6, width) + 4 * line + 1 + linesHeight(notes, NotePoints, width);
+    for (const VariantSummary &row : rows)
+        height += (atResonanceRisk(row) ? 2 : 1) * line + 1;
+    return height <= page.textHeight();
 }
 
 void writeSummary(ReportContext &r)
@@ -90,18 +148,32 @@ void writeSummary(ReportContext &r)
     const std::vector<VariantSummary> rows = reportedVariantSummaries(r);
     if (rows.empty())
         return;
-    WriteWordHeading(
-        r.word, r.allVariants ? QStringLiteral("Сводка по вариантам.\r\r") : QStringLiteral("Сводка по варианту.\r\r"),
-        12, 1);
+    WordDocument &document = r.word.activeDocument();
+    QStringList above = recommendationLines(rows, r.allVariants);
+    const QStringList notes = summaryNotes(rows, currentEconomics(r.data)) << summaryCalculationsNote(r);
+    if (!summaryFitsFirstPage(document, rows, above, notes))
+        above << QStringLiteral("Сводка по %1 %2 продолжается на следующей странице.")
+                     .arg(rows.size())
+                     .arg(russianPlural(double(rows.size()), QStringLiteral("варианту"), QStringLiteral("вариантам"),
+                                        QStringLiteral("вариантам")));
+    WriteWordHeading(r.word,
+                     r.allVariants ? QStringLiteral("Сводка по вариантам.\r") : QStringLiteral("Сводка по варианту.\r"),
+                     12, 1);
+    WriteWordParagraph(r.word, above.join(u'\r') + u'\r');
+    WriteWordParagraph(r.word, QStringLiteral("\r"), 6);
     QStringList cells = summaryHeader();
     for (const VariantSummary &row : rows)
         cells << summaryCells(row);
     QString text;
     for (const QString &cell : cells)
         text += cell + u'\t';
-    r.word.activeDocument().selection().insertAfter(text);
-    FinishReportTable(r.word, int(summaryHeader().size()), wdAlignParagraphCenter, true);
-    WriteWordParagraph(r.word, recommendationLines(rows, r.allVariants).join(u'\r') + QStringLiteral("\r\r"));
+    document.selection().insertAfter(text);
+    QVector<WdParagraphAlignment> alignment;
+    for (const SummaryColumn &column : summaryColumns())
+        alignment << (column.number ? wdAlignParagraphRight : wdAlignParagraphLeft);
+    FinishCompactTable(r.word, alignment, SummaryPoints);
+    WriteWordParagraph(r.word, notes.join(u'\r') + u'\r', NotePoints);
+    WriteWordParagraph(r.word, QStringLiteral("\r"));
 }
 
 void writeContents(ReportContext &r)
@@ -113,96 +185,132 @@ void writeContents(ReportContext &r)
     WriteWordParagraph(r.word, QStringLiteral("\r\r"));
 }
 
+QString resonanceCell(const VariantSummary &row)
+{
+    if (!row.resonance)
+        return QStringLiteral("нет\u00A0данных");
+    if (row.resonance->empty())
+        return QStringLiteral("риска\u00A0нет");
+    // The orders on a line of their own keep the column narrow.
+    return QStringLiteral("риск\v") + resonance_tables::harmonicsText(*row.resonance).replace(u' ', QChar::Nbsp);
+}
+
 } // namespace
 
-std::optional<int> recommendedVariant(const std::vector<VariantSummary> &rows)
+const QList<SummaryColumn> &summaryColumns()
 {
-    std::optional<int> best;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!eligible(rows[i]) || !rows[i].NPV)
-            continue;
-        if (!best || *rows[i].NPV > *rows[size_t(*best)].NPV)
-            best = int(i);
-    }
-    return best;
+    static const QList<SummaryColumn> columns = {
+        {QStringLiteral("№"), true, [](const VariantSummary &r) { return QString::number(r.number); }},
+        {QStringLiteral("Тип установки"), false, [](const VariantSummary &r) { return r.type; }},
+        {QStringLiteral("Qку, кВАр"), true, [](const VariantSummary &r) { return plain(r.Qk); }},
+        {QStringLiteral("Цена, грн"), true, [](const VariantSummary &r) { return money(r.price); }},
+        {QStringLiteral("Экономия в год, грн"), true, [](const VariantSummary &r) { return money(r.saving); }},
+        {QStringLiteral("Срок окупаемости по цене, лет"), true,
+         [](const VariantSummary &r) { return r.payback ? money(r.payback) : Missing; }},
+        {QStringLiteral("ЧДД, грн"), true, [](const VariantSummary &r) { return money(r.NPV); }},
+        {QStringLiteral("ВНД, %"), true, [](const VariantSummary &r) { return money(r.IRR); }},
+        {QStringLiteral("Дисконтированный срок окупаемости, лет"), true,
+         [](const VariantSummary &r) { return money(r.DPP); }},
+        {QStringLiteral("Резонанс"), false, resonanceCell},
+    };
+    return columns;
+}
+
+QStringList summaryHeader()
+{
+    QStringList header;
+    for (const SummaryColumn &column : summaryColumns())
+        header << column.header;
+    return header;
+}
+
+QStringList summaryCells(const VariantSummary &row)
+{
+    QStringList cells;
+    for (const SummaryColumn &column : summaryColumns())
+        cells << column.cell(row);
+    return cells;
+}
+
+QStringList summaryNotes(const std::vector<VariantSummary> &rows, const EconomicParams &p)
+{
+    QStringList notes;
+    notes << QStringLiteral("Срок окупаемости по цене = Цена / Экономия в год: без монтажа, обслуживания и "
+                            "дисконтирования. ЧДД, ВНД и дисконтированный срок окупаемости учитывают монтаж и наладку "
+                            "(%1 % цены), обслуживание (%2 % цены в год), ставку дисконтирования %3 % и срок службы "
+                            "%4 %5.")
+                 .arg(numberText(p.Mont), numberText(p.Maint), numberText(p.Rate), QString::number(p.Life),
+                      years(p.Life));
+    bool unchecked = false;
+    for (const VariantSummary &row : rows)
+        unchecked = unchecked || !row.resonance;
+    if (unchecked)
+        notes << QStringLiteral("Резонанс «нет данных»: не заданы данные питания проекта, проверка не проводилась.");
+    return notes;
 }
 
 QStringList recommendationLines(const std::vector<VariantSummary> &rows, bool allVariants)
 {
     QStringList lines;
-    QList<int> failsCosf, atRisk, unchecked;
+    QList<int> notPaying, failsCosf, atRisk;
+    bool unchecked = false;
     for (const VariantSummary &row : rows) {
+        if (row.NPV && !paysBack(row))
+            notPaying << row.number;
         if (!row.meetsDailyCosf)
             failsCosf << row.number;
-        if (row.resonance && !row.resonance->empty())
+        if (atResonanceRisk(row))
             atRisk << row.number;
-        if (!row.resonance)
-            unchecked << row.number;
+        unchecked = unchecked || !row.resonance;
     }
     if (!allVariants) {
         const VariantSummary &row = rows.front();
-        if (eligible(row))
-            lines << QStringLiteral("Вариант удовлетворяет условиям выбора: риска резонанса на высших гармониках "
-                                    "нет, суточный cos(fк) удовлетворяет режиму подбора модулей.");
-        else if (!row.meetsDailyCosf)
-            lines << QStringLiteral("Суточный cos(fк) варианта не удовлетворяет режиму подбора модулей.");
-        if (row.resonance && !row.resonance->empty())
+        if (meetsChoiceConditions(row)) {
+            lines << QStringLiteral("Вариант удовлетворяет условиям выбора: окупается за срок службы (ЧДД %1 грн), "
+                                    "суточный cos(fк) удовлетворяет режиму подбора модулей, %2.")
+                         .arg(money(row.NPV), row.resonance ? QStringLiteral("риска резонанса на высших гармониках нет")
+                                                            : QStringLiteral("резонанс не проверялся"));
+        } else {
+            if (!row.NPV)
+                lines << QStringLiteral("ЧДД варианта не определен: окупаемость за срок службы не оценена.");
+            else if (!paysBack(row))
+                lines << QStringLiteral("Вариант не окупается за срок службы: ЧДД %1 грн.").arg(money(row.NPV));
+            if (!row.meetsDailyCosf)
+                lines << QStringLiteral("Суточный cos(fк) варианта не удовлетворяет режиму подбора модулей.");
+        }
+        if (atResonanceRisk(row))
             lines << QStringLiteral("Риск резонанса %1: выберите установку с защитными реакторами (с расстройкой).")
                          .arg(harmonicsAtRiskText(*row.resonance));
     } else {
-        const std::optional<int> best = recommendedVariant(rows);
-        if (best) {
-            const VariantSummary &row = rows[size_t(*best)];
-            lines << QStringLiteral("Рекомендуемый вариант - %1 (%2): ЧДД %3 грн, %4.")
-                         .arg(QString::number(row.number), row.type, money(row.NPV), Rule);
+        const Recommendation choice = recommend(rows);
+        if (choice.recommended) {
+            const VariantSummary &row = rows[size_t(*choice.recommended)];
+            lines << QStringLiteral("Рекомендуемый вариант - %1 (%2): ЧДД %3 грн.")
+                         .arg(QString::number(row.number), row.type, money(row.NPV));
+            lines << QStringLiteral("Правило выбора: %1.").arg(Rule);
+        } else if (!choice.bestNpv) {
+            lines << QStringLiteral("Рекомендуемого варианта нет: ЧДД не определен ни для одного варианта.");
+        } else if (choice.nonePaysBack) {
+            const VariantSummary &best = rows[size_t(*choice.bestNpv)];
+            lines << QStringLiteral("Ни один вариант не окупается за срок службы: наибольший ЧДД %1 грн (вариант %2, "
+                                    "%3). Рекомендуемого варианта нет.")
+                         .arg(money(best.NPV), QString::number(best.number), best.type);
         } else {
-            lines << QStringLiteral("Рекомендуемого варианта нет: правило выбора - %1; ни один вариант с "
-                                    "определенным ЧДД ему не отвечает.")
+            lines << QStringLiteral("Рекомендуемого варианта нет: ни один окупающийся вариант не отвечает правилу "
+                                    "выбора - %1.")
                          .arg(Rule);
         }
+        if (!notPaying.isEmpty() && !choice.nonePaysBack)
+            lines << QStringLiteral("Не окупаются за срок службы (ЧДД не больше 0): %1.").arg(variantsText(notPaying));
         if (!failsCosf.isEmpty())
             lines
                 << QStringLiteral("Суточный cos(fк) не удовлетворяет режиму подбора: %1.").arg(variantsText(failsCosf));
         if (!atRisk.isEmpty())
             lines << QStringLiteral("Риск резонанса: %1.").arg(variantsText(atRisk));
     }
-    if (!unchecked.isEmpty())
-        lines << QStringLiteral("Резонанс не проверялся: не заданы данные питания проекта.");
+    if (unchecked)
+        lines << Unchecked;
     return lines;
-}
-
-QStringList summaryHeader()
-{
-    return {QStringLiteral("Вариант"),
-            QStringLiteral("Тип установки"),
-            QStringLiteral("Qку, кВАр"),
-            QStringLiteral("Цена, грн"),
-            QStringLiteral("Экономия в год, грн"),
-            QStringLiteral("Срок окупаемости, лет"),
-            QStringLiteral("ЧДД, грн"),
-            QStringLiteral("ВНД, %"),
-            QStringLiteral("Дисконтированный срок окупаемости, лет"),
-            QStringLiteral("Резонанс")};
-}
-
-QStringList summaryCells(const VariantSummary &row)
-{
-    QString resonance = QStringLiteral("не проверялся");
-    if (row.resonance)
-        resonance = row.resonance->empty() ? QStringLiteral("риска нет")
-                                           : QStringLiteral("риск: ") + resonance_tables::harmonicsText(*row.resonance);
-    // A verdict reads as one: its blanks do not break, and its column is made as wide as it.
-    resonance.replace(u' ', QChar::Nbsp);
-    return {QString::number(row.number),
-            row.type,
-            plain(row.Qk),
-            money(row.price),
-            money(row.saving),
-            row.payback ? fixedText(R(*row.payback, 2), 2) : Missing,
-            money(row.NPV),
-            row.IRR ? fixedText(*row.IRR, 2) : Missing,
-            row.DPP ? fixedText(*row.DPP, 2) : Missing,
-            resonance};
 }
 
 std::vector<VariantSummary> reportedVariantSummaries(ReportContext &report)
@@ -228,6 +336,8 @@ void WriteFrontPage(ReportContext &report)
         writeTitleBlock(report);
     if (report.front.summary)
         writeSummary(report);
+    if (report.on(ReportFlag::ProjName))
+        writeProjectNote(report);
     if (report.front.contents)
         writeContents(report);
 }

@@ -38,11 +38,11 @@ QString harmonicsAtRiskText(const std::vector<int> &orders)
            QStringLiteral(" гармониках");
 }
 
-void WriteResonanceCheck(ReportContext &r)
+void WriteResonanceCheck(ReportContext &r, bool evenWhenOff)
 {
     TDataModule1 &d = r.data;
     Store &store = d.store();
-    if (d.TableReport->isEmpty() || !resonance_tables::reportFlag(store, d.TableReport->currentKod()))
+    if (!evenWhenOff && (d.TableReport->isEmpty() || !resonance_tables::reportFlag(store, d.TableReport->currentKod())))
         return;
     const auto supply = resonance_tables::supply(store, d.tblProj0->currentKod());
     if (!supply)

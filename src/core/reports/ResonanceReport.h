@@ -14,7 +14,8 @@ struct ReportContext;
 // "Проверка резонанса на высших гармониках" for the current variant: the short-circuit power at
 // the bus, the resonance orders at the largest and the smallest switched power, the verdict per
 // harmonic and the voltage rise, each as formula and worked numbers. Written when the report
-// settings switch it on and the project has supply data; nothing otherwise.
-void WriteResonanceCheck(ReportContext &report);
+// settings switch it on (or evenWhenOff: for the summary's calculations) and the project has supply
+// data; nothing otherwise.
+void WriteResonanceCheck(ReportContext &report, bool evenWhenOff = false);
 
 } // namespace korvan

@@ -179,6 +179,38 @@ void FinishReportTable(WordSelection &sel, int columns, WdParagraphAlignment ali
     sel.collapse(wdCollapseEnd);
 }
 
+void FinishCompactTable(WordApplication &word, const QVector<WdParagraphAlignment> &columns, int size)
+{
+    WordDocument &document = word.activeDocument();
+    WordSelection &sel = document.selection();
+    sel.convertToTable(wdSeparateByTabs, int(columns.size()), 16);
+    WordStory &story = document.story(wdSeekMainDocument);
+    const int table = story.paragraph(story.paragraphAt(sel.start())).table;
+    sel.font().setSize(size);
+    sel.paragraphFormat().setAlignment(wdAlignParagraphCenter);
+    sel.autoFitCells();
+    story.setCompact(table);
+    for (int row = 1; row < story.table(table).rows; ++row) {
+        for (int column = 0; column < columns.size(); ++column) {
+            const auto [first, last] = story.cellParagraphs(table, row, column);
+            for (int p = first; p >= 0 && p <= last; ++p)
+                story.setAlignment(p, columns[column]);
+        }
+    }
+    sel.collapse(wdCollapseStart);
+    sel.selectRow();
+    sel.setHeadingFormat(true);
+    // Every cell text ended in a tab, so the last one opened an extra row: remove it.
+    sel.collapse(wdCollapseStart);
+    sel.selectColumn();
+    sel.collapse(wdCollapseEnd);
+    sel.selectRow();
+    sel.deleteRows();
+    sel.moveDown(wdLine, 1, wdMove);
+    sel.insertAfter(QStringLiteral("\r"));
+    sel.collapse(wdCollapseEnd);
+}
+
 void InsertWordPicture(WordApplication &word, const QString &fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();

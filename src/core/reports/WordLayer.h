@@ -4,6 +4,7 @@
 #include "core/reports/WordConstants.h"
 
 #include <QString>
+#include <QVector>
 
 namespace korvan {
 
@@ -43,6 +44,10 @@ void MoveWordSelectionDown(WordApplication &word, WdUnits unit, int count, WdMov
 void FinishReportTable(WordApplication &word, int columns, WdParagraphAlignment alignment, bool headerRow = false);
 // The same on a selection of any document.
 void FinishReportTable(WordSelection &sel, int columns, WdParagraphAlignment alignment, bool headerRow = false);
+// A compact table that stays on the page as it lies (the summary of the first page): the header row
+// centred and repeated, the rows below aligned column by column, at the size given; the layout
+// wraps the header and steps down to no less than 9 points rather than turn the page.
+void FinishCompactTable(WordApplication &word, const QVector<WdParagraphAlignment> &columns, int size);
 // Inserts the picture file (stored in the document), deletes the file and appends two paragraph
 // breaks.
 void InsertWordPicture(WordApplication &word, const QString &fileName);

@@ -113,7 +113,8 @@ DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &
                 c.unbreakable = std::max(c.unbreakable, w.whole);
             }
         }
-        m_layouts[t] = fitTable(needs, halfPoints, CellPaddingTwips, textWidth, landscapeWidth);
+        m_layouts[t] = table.compact ? fitCompactTable(needs, halfPoints, CellPaddingTwips, textWidth)
+                                     : fitTable(needs, halfPoints, CellPaddingTwips, textWidth, landscapeWidth);
     }
 }
 

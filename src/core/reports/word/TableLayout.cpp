@@ -9,6 +9,7 @@ namespace korvan {
 namespace {
 
 constexpr int SmallestHalfPoints = 16;
+constexpr int SmallestCompactHalfPoints = 18;
 
 int twipsAt(double ems, int halfPoints, int padding) { return padding + int(std::ceil(ems * halfPoints * 10.0)); }
 
@@ -65,6 +66,19 @@ bool fitOn(const QVector<ColumnNeeds> &columns, int halfPoints, int padding, int
     return false;
 }
 
+// The smallest size, shrunk in proportion to the width available.
+TableLayout shrunk(const QVector<ColumnNeeds> &columns, int halfPoints, int smallest, int padding, int available)
+{
+    TableLayout layout;
+    const int size = std::min(halfPoints, smallest);
+    layout.halfPoints = size == halfPoints ? 0 : size;
+    const QVector<int> minimum = minimumWidths(columns, size, padding, true);
+    const qint64 total = std::max<qint64>(1, sum(minimum));
+    for (const int w : minimum)
+        layout.widths << std::max(1, int(qint64(w) * available / total));
+    return layout;
+}
+
 } // namespace
 
 int TableLayout::width() const { return int(sum(widths)); }
@@ -82,15 +96,25 @@ TableLayout fitTable(const QVector<ColumnNeeds> &columns, int halfPoints, int pa
         return layout;
     }
     // Nothing holds the numbers whole: the smallest size, shrunk in proportion to fit.
-    const int available = std::max(textWidth, landscapeTextWidth);
+    layout = shrunk(columns, halfPoints, SmallestHalfPoints, paddingTwips, std::max(textWidth, landscapeTextWidth));
     layout.landscape = landscapeTextWidth > textWidth;
-    const int size = std::min(halfPoints, SmallestHalfPoints);
-    layout.halfPoints = size == halfPoints ? 0 : size;
-    const QVector<int> minimum = minimumWidths(columns, size, paddingTwips, true);
-    const qint64 total = std::max<qint64>(1, sum(minimum));
-    for (const int w : minimum)
-        layout.widths << std::max(1, int(qint64(w) * available / total));
     return layout;
+}
+
+TableLayout fitCompactTable(const QVector<ColumnNeeds> &columns, int halfPoints, int paddingTwips, int textWidth)
+{
+    TableLayout layout;
+    if (columns.isEmpty())
+        return layout;
+    for (int size = halfPoints; size >= std::min(halfPoints, SmallestCompactHalfPoints); --size) {
+        const QVector<int> minimum = minimumWidths(columns, size, paddingTwips, true);
+        if (sum(minimum) > textWidth)
+            continue;
+        layout.widths = spread(minimum, naturalWidths(columns, size, paddingTwips), textWidth);
+        layout.halfPoints = size == halfPoints ? 0 : size;
+        return layout;
+    }
+    return shrunk(columns, halfPoints, SmallestCompactHalfPoints, paddingTwips, textWidth);
 }
 
 } // namespace korvan

@@ -32,5 +32,9 @@ struct TableLayout {
 // Widths in twips; paddingTwips is what a cell adds to its text (margins, borders).
 TableLayout fitTable(const QVector<ColumnNeeds> &columns, int halfPoints, int paddingTwips, int textWidth,
                      int landscapeTextWidth = 0);
+// A compact table (a summary that must stay on its page): the header wraps between words from the
+// start, the size steps down to no less than 9 points, and it never turns landscape; where even
+// that cannot hold its numbers, the columns shrink in proportion.
+TableLayout fitCompactTable(const QVector<ColumnNeeds> &columns, int halfPoints, int paddingTwips, int textWidth);
 
 } // namespace korvan

@@ -379,6 +379,8 @@ int WordStory::convertToTable(int start, int end, int columns, double initialCol
 
 void WordStory::setAutoFit(int table) { m_tables[table].autoFit = true; }
 
+void WordStory::setCompact(int table) { m_tables[table].compact = true; }
+
 int WordStory::deleteRows(int table, int firstRow, int lastRow)
 {
     const int removed = lastRow - firstRow + 1;

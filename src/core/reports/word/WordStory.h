@@ -57,6 +57,9 @@ public:
         bool autoFit = false;
         // The first rows are the table's header: repeated on every page the table spans.
         int headingRows = 0;
+        // Laid out compactly (see fitTable): stays on the page as it lies, never on a landscape
+        // page of its own.
+        bool compact = false;
     };
 
     WordStory();
@@ -120,6 +123,7 @@ public:
     // the rows from left to right; every paragraph starts a new row. Returns the table's id.
     int convertToTable(int start, int end, int columns, double initialColumnWidth);
     void setAutoFit(int table);
+    void setCompact(int table);
     // Removes the rows; returns the index of the paragraph that now stands where they were, or -1
     // when there were no such rows.
     int deleteRows(int table, int firstRow, int lastRow);
