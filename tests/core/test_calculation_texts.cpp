@@ -109,9 +109,9 @@ private slots:
                 raised << r.text;
         }
         QCOMPARE(raised, (QStringList{" 2", " 2", " 1/2"}));
-        QCOMPARE(line(doc, "Период замера: "), QStringLiteral("Период замера: 0 - 8 час."));
+        QCOMPARE(line(doc, "Период замера: "), QStringLiteral("Период замера: 0–8 ч."));
         QCOMPARE(line(doc, "$Wp = ", at), "$Wp = " + p.asString("Wa") + " * 0,715 = " + p.asString("$Wa") + " грн.");
-        QCOMPARE(line(doc, "Период замера: ", at), QStringLiteral("Период замера: 8 - 24 час."));
+        QCOMPARE(line(doc, "Период замера: ", at), QStringLiteral("Период замера: 8–24 ч."));
         // The formula block before it.
         const int formulas = doc.find("Расчетные формулы.");
         QVERIFY(formulas >= 0 && formulas < at);

@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(parts, (QStringList{"S = (P", "^ 2", " + Q", "^ 2", ")", "^ 1/2", " = 5 кВА."}));
     }
 
+    // A number and its unit never part at a line's end; other blanks still break.
+    void numbersKeepTheirUnits()
+    {
+        WordApplication word;
+        OpenWordDocument(word);
+        WriteWordParagraph(word, "Срок = 8000 / 2500,5 = 3,2 года; 15 лет, 5 %, 12 кВАрч, 48656,9 грн, 2 - 3 ч, 10 "
+                                 "гармоник, 1 часть.");
+        WriteWordFormula(word, "Wpк = 120 кВтч.");
+        const WordStory &story = word.activeDocument().story(wdSeekMainDocument);
+        const QString text = story.text(0, story.length());
+        for (const char *kept : {"3,2 года", "15 лет", "5 %", "12 кВАрч", "48656,9 грн", "3 ч", "120 кВтч"})
+            QVERIFY2(text.contains(QString::fromUtf8(kept).replace(u' ', QChar::Nbsp)), kept);
+        for (const char *free : {"= 8000 /", "10 гармоник", "1 часть", "2 - 3"})
+            QVERIFY2(text.contains(QString::fromUtf8(free)), free);
+    }
+
     void pictureIsStoredAndItsFileDeleted()
     {
         const QString path = m_dir.filePath("myhelp.bmp");

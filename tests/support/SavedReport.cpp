@@ -10,10 +10,13 @@ SavedReport::Run run(const XmlElement &r)
 {
     SavedReport::Run result;
     for (const XmlElement &c : r.children) {
+        // A non-breaking space reads as a space; a line break inside a paragraph as "\v".
         if (c.name == QLatin1String("w:t"))
-            result.text += c.text;
+            result.text += QString(c.text).replace(QChar::Nbsp, u' ');
         else if (c.name == QLatin1String("w:tab"))
             result.text += u'\t';
+        else if (c.name == QLatin1String("w:br") && !c.hasAttribute(QStringLiteral("w:type")))
+            result.text += u'\v';
     }
     if (const XmlElement *rPr = r.child(QStringLiteral("w:rPr"))) {
         if (const XmlElement *f = rPr->child(QStringLiteral("w:rFonts")))

@@ -144,7 +144,7 @@ void WritePeriodCalculations(ReportContext &report)
     const bool byZones = billed(report);
     for (p.first(); !p.eof(); p.next()) {
         const auto v = [&p](const QString &field) { return text(p, field); };
-        WriteWordLeadLine(report.word, QStringLiteral("Период замера: %1 - %2 час.\r").arg(v(fld::T1), v(fld::T2)));
+        WriteWordLeadLine(report.word, QStringLiteral("Период замера: %1–%2 ч.\r").arg(v(fld::T1), v(fld::T2)));
         write(report, QStringLiteral("S = (%1^{2} + %2^{2})^{1/2} = %3 кВА.\r").arg(v(fld::P), v(fld::Q), v(fld::S)));
         write(report, QStringLiteral("I = %1 / (3^{1/2} * 0,38) = %2 А.\r").arg(v(fld::S), v(fld::I)));
         write(report, QStringLiteral("cos(f) = %1 / %2 = %3.\r").arg(v(fld::P), v(fld::S), v(fld::Cosf)));
@@ -245,7 +245,7 @@ void WriteCompensatedPeriodCalculations(ReportContext &report)
         const CompensatedValues uncompensated = computeCompensatedPeriod(in, {}, {});
         const QString A = numberText(uncompensated.Wa0);
         const QString I0 = numberText(uncompensated.I0);
-        WriteWordLeadLine(report.word, QStringLiteral("Период замера: %1 - %2 час.\r").arg(v(fld::T1), v(fld::T2)));
+        WriteWordLeadLine(report.word, QStringLiteral("Период замера: %1–%2 ч.\r").arg(v(fld::T1), v(fld::T2)));
         write(report, QStringLiteral("Qк = %1 - %2 = %3 кВАр.\r").arg(v(fld::Q), v(fld::Qku), v(fld::Q1)));
         write(report, QStringLiteral("Sк = (%1^{2} + %2^{2})^{1/2} = %3 кВА.\r").arg(v(fld::P), v(fld::Q1), v(fld::S)));
         write(report, QStringLiteral("Iк = %1 / (3^{1/2} * 0,38) = %2 А.\r").arg(v(fld::S), v(fld::I)));

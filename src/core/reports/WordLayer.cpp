@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace korvan {
 
@@ -19,6 +20,19 @@ const QString CyrFont = QStringLiteral("Times New Roman Cyr");
 const QString HeadingFont = QStringLiteral("Times New Roman");
 
 WordSelection &selection(WordApplication &word) { return word.activeDocument().selection(); }
+
+// A number and its unit stay on one line: the blank between them does not break.
+QString keepNumbersWithUnits(const QString &text)
+{
+    static const QRegularExpression unit(
+        QStringLiteral("(\\d) (?=(?:кВтч|кВАрч|кВАч|кВт|кВАр|кВА|МВА|грн|лет|года|год|час|ч|мин|%)(?![\\p{L}\\d]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (!text.contains(u' '))
+        return text;
+    QString out = text;
+    out.replace(unit, QStringLiteral("\\1\u00A0"));
+    return out;
+}
 
 bool storyHasPageField(const WordStory &story)
 {
@@ -111,7 +125,7 @@ void InsertWordText(WordApplication &word, const QString &text) { selection(word
 void WriteWordText(WordApplication &word, const QString &text)
 {
     WordSelection &sel = selection(word);
-    sel.insertAfter(text);
+    sel.insertAfter(keepNumbersWithUnits(text));
     WordFont font = sel.font();
     font.setName(CyrFont);
     font.setSize(12);
@@ -234,7 +248,7 @@ void WriteWordHeading(WordApplication &word, const QString &text, int size, int 
 
 void WriteWordParagraph(WordApplication &word, const QString &text, int size)
 {
-    selection(word).insertAfter(text);
+    selection(word).insertAfter(keepNumbersWithUnits(text));
     FormatWordSelection(word, HeadingFont, size, false, false);
 }
 
