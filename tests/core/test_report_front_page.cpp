@@ -223,15 +223,23 @@ private slots:
                      (QStringList{QString::number(v + 1), QStringList{"КУ-75", "КУ-60", "КУ-100"}[v]}));
         const int contents = doc.find("Содержание.");
         QVERIFY(contents > summary);
-        // The list, from the headings of levels 1 and 2, each followed by a tab to its page number,
-        // which the word processor fills in.
+        // The list, from the headings of levels 1 and 2, each followed by a tab and the page number
+        // it is saved with; the summary is on the first page.
         QStringList entries;
-        for (int i = contents + 2; i < contents + 6; ++i)
-            entries << doc.body.value(i).text;
-        QCOMPARE(entries, (QStringList{"Сводка по вариантам.\t", "Конденсаторная установка КУ-75.\t",
-                                       "Характеристика конденсаторной установки.\t",
+        QList<int> pages;
+        for (int i = contents + 2; i < contents + 6; ++i) {
+            const QStringList parts = doc.body.value(i).text.split(u'\t');
+            QCOMPARE(parts.size(), 2);
+            entries << parts[0];
+            pages << parts[1].toInt();
+        }
+        QCOMPARE(entries, (QStringList{"Сводка по вариантам.", "Конденсаторная установка КУ-75.",
+                                       "Характеристика конденсаторной установки.",
                                        "Суточный график нагрузки электроустановки (с компенсацией "
-                                       "реактивной мощности).\t"}));
+                                       "реактивной мощности)."}));
+        QCOMPARE(pages.first(), 1);
+        for (int i = 1; i < pages.size(); ++i)
+            QVERIFY(pages[i] >= pages[i - 1] && pages[i] <= pages[0] + 5);
 
         const ZipReader zip(path);
         const QString xml = QString::fromUtf8(zip.read("word/document.xml"));
@@ -248,7 +256,9 @@ private slots:
             QVERIFY2(bookmarks.contains(anchor), qPrintable(anchor));
             QCOMPARE(link->descendants("w:instrText").value(0)->text, " PAGEREF " + anchor + " \\h ");
         }
-        QVERIFY(zip.read("word/settings.xml").contains("w:updateFields"));
+        // Word shows the saved numbers without asking to update the fields.
+        QVERIFY(!zip.read("word/settings.xml").contains("w:updateFields"));
+        QVERIFY(!zip.read("word/document.xml").contains("w:dirty"));
         // Headings carry the heading styles with their outline levels.
         const QString styles = QString::fromUtf8(zip.read("word/styles.xml"));
         QVERIFY(styles.contains("w:styleId=\"Heading1\""));

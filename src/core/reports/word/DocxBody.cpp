@@ -75,14 +75,28 @@ void addFonts(const WordStory &story, const QVector<WordStory::Paragraph> &parag
     }
 }
 
+// The page of each heading as the page flow estimates it, with the list's own lines added below
+// it: the flow met the list's field before it knew how many entries it would have.
+QVector<int> headingPages(const DocxBody::Contents &c, const QVector<DocxStoryWriter::Heading> &headings,
+                          double pageHeight)
+{
+    const double list = headings.size() * 12 * 1.15;
+    QVector<int> pages;
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        const DocxStoryWriter::Heading &h = headings[i];
+        pages << (i < c.headingsBefore ? h.page : h.page + int((h.at + list) / std::max(1.0, pageHeight)));
+    }
+    return pages;
+}
+
 // The contents list in place of its field, inside the paragraph that holds the field: one entry a
 // paragraph, each a link to its heading with, after a dotted tab, a page reference to the heading's
-// bookmark. The references are what word processors fill in themselves when they lay the document
-// out (LibreOffice always, Word on opening: updateFields), where a contents field's cached text
-// would be printed by LibreOffice as it was written, without pages.
+// bookmark. The reference is saved with the page the flow estimates (Word shows it as it is, and
+// puts in its own on F9); LibreOffice computes every reference when it lays the document out.
 QByteArray contentsXml(const DocxBody::Contents &c, const QVector<DocxStoryWriter::Heading> &headings,
-                       DocxStyles &styles, int tabTwips)
+                       DocxStyles &styles, int tabTwips, double pageHeight)
 {
+    const QVector<int> pages = headingPages(c, headings, pageHeight);
     QByteArray out;
     const auto piece = [&](const std::function<void(QXmlStreamWriter &)> &write) {
         QByteArray bytes;
@@ -91,12 +105,9 @@ QByteArray contentsXml(const DocxBody::Contents &c, const QVector<DocxStoryWrite
         xml.writeCharacters(QString()); // closes a start tag left open
         out += bytes;
     };
-    const auto fieldChar = [&](QXmlStreamWriter &xml, const QString &type, bool dirty = false) {
+    const auto fieldChar = [&](QXmlStreamWriter &xml, const QString &type) {
         startRun(xml, styles, c.run, c.paragraph);
-        start(xml, QStringLiteral("w:fldChar"), {{QStringLiteral("w:fldCharType"), type}});
-        if (dirty)
-            xml.writeAttribute(QStringLiteral("w:dirty"), QStringLiteral("true"));
-        xml.writeEndElement(); // w:fldChar
+        empty(xml, QStringLiteral("w:fldChar"), {{QStringLiteral("w:fldCharType"), type}});
         xml.writeEndElement(); // w:r
     };
     const auto instruction = [&](QXmlStreamWriter &xml, const QString &code) {
@@ -116,9 +127,14 @@ QByteArray contentsXml(const DocxBody::Contents &c, const QVector<DocxStoryWrite
         xml.writeEndElement(); // w:t
         empty(xml, QStringLiteral("w:tab"));
         xml.writeEndElement(); // w:r
-        fieldChar(xml, QStringLiteral("begin"), true);
+        fieldChar(xml, QStringLiteral("begin"));
         instruction(xml, QStringLiteral(" PAGEREF %1 \\h ").arg(bookmark));
         fieldChar(xml, QStringLiteral("separate"));
+        startRun(xml, styles, c.run, c.paragraph);
+        start(xml, QStringLiteral("w:t"));
+        xml.writeCharacters(QString::number(pages[index]));
+        xml.writeEndElement(); // w:t
+        xml.writeEndElement(); // w:r
         fieldChar(xml, QStringLiteral("end"));
         xml.writeEndElement(); // w:hyperlink
     };
@@ -173,8 +189,9 @@ void DocxBody::write(const WordDocument &document, const QVector<WordStory::Para
     writer.write({xml, state.styles, state.relationships, state.usedPictures, state.drawingId, &state.headings,
                   [&](QXmlStreamWriter &x, const CharacterFormat &run, const CharacterFormat &paragraph) {
                       x.writeCharacters(QString()); // the paragraph's start tag is complete
-                      state.contents.append({base + out.size(), run, paragraph});
-                  }});
+                      state.contents.append({base + out.size(), run, paragraph, int(state.headings.size())});
+                  },
+                  &state.flow});
     if (last)
         writeSection(xml, document, writer.endsLandscape());
     xml.writeCharacters(QString());
@@ -211,7 +228,8 @@ DocxBody::Finished DocxBody::finish(const WordDocument &document) const
     write(document, document.story(wdSeekMainDocument).paragraphs(), true, result.state, result.tail);
     for (const Contents &c : result.state.contents)
         result.contents.append(contentsXml(c, result.state.headings, result.state.styles,
-                                           DocxStoryWriter::textWidthTwips(document.pageSetup())));
+                                           DocxStoryWriter::textWidthTwips(document.pageSetup()),
+                                           document.pageSetup().textHeight()));
     return result;
 }
 

@@ -35,6 +35,7 @@ public:
         qint64 at; // in the body's XML
         CharacterFormat run;
         CharacterFormat paragraph;
+        int headingsBefore = 0; // the headings above the list, whose pages it does not move
     };
 
     // What the body written so far leaves for the rest of the package.
@@ -49,6 +50,7 @@ public:
         bool landscapeOpen = false;
         bool hasContents = false;
         QVector<Contents> contents;
+        PageFlow flow;
         qint64 bytes = 0; // of XML
     };
 

@@ -15,7 +15,7 @@ QByteArray relationshipsXml(const QVector<Relationship> &relationships)
     return bytes;
 }
 
-QByteArray settingsXml(bool updateFields)
+QByteArray settingsXml()
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -25,9 +25,7 @@ QByteArray settingsXml(bool updateFields)
     empty(xml, QStringLiteral("w:defaultTabStop"), {{QStringLiteral("w:val"), QStringLiteral("708")}}); // 1.25 cm
     empty(xml, QStringLiteral("w:characterSpacingControl"),
           {{QStringLiteral("w:val"), QStringLiteral("doNotCompress")}});
-    // The page numbers of a contents list are references: Word fills them in on opening.
-    if (updateFields)
-        empty(xml, QStringLiteral("w:updateFields"), {{QStringLiteral("w:val"), QStringLiteral("true")}});
+    // No updateFields: the contents list is saved with its pages, and Word would ask on opening.
     start(xml, QStringLiteral("w:compat"));
     empty(xml, QStringLiteral("w:compatSetting"),
           {{QStringLiteral("w:name"), QStringLiteral("compatibilityMode")},

@@ -80,11 +80,14 @@ DocxStoryWriter::DocxStoryWriter(const WordDocument &document, const WordStory &
 
     const int textWidth = textWidthTwips(page);
     m_textWidth = textWidth;
+    m_portraitHeight = page.textHeight();
     int landscapeWidth = 0;
     if (m_sectionWriter && page.orientation() == wdOrientPortrait) {
         WordPageSetup turned = page;
         turned.setOrientation(wdOrientLandscape);
         landscapeWidth = std::max(720, twips(turned.textWidth()));
+        m_landscapeWidth = landscapeWidth;
+        m_landscapeHeight = turned.textHeight();
     }
     for (int t = 0; t < m_spans.size(); ++t) {
         if (m_spans[t].first < 0)
@@ -159,16 +162,30 @@ void DocxStoryWriter::write(const Output &output)
         while (trailing > 1 && !paragraphs[trailing - 1].inTable() && paragraphs[trailing - 1].glyphs.isEmpty())
             --trailing;
     }
+    PageFlow *flow = output.flow;
+    m_inLandscape = m_piece.landscapeOpen;
+    if (flow && m_piece.first)
+        flow->setHeight(m_portraitHeight);
     for (int i = 0; i < end;) {
         if (i == 0 && m_piece.landscapeOpen && !sections.contains(0)) {
             // The landscape section of the piece before ends right here.
             writeSectionBreak(true);
+            m_inLandscape = false;
+            if (flow) {
+                flow->breakPage();
+                flow->setHeight(m_portraitHeight);
+            }
         }
         if (sectionEnd < 0 && sections.contains(i)) {
             if (i > 0 || (!m_piece.first && !m_piece.landscapeOpen))
                 writeSectionBreak(false);
             sectionEnd = sections.value(i);
             afterTable = false;
+            if (flow && !m_inLandscape) {
+                flow->breakPage();
+                flow->setHeight(m_landscapeHeight);
+            }
+            m_inLandscape = true;
         }
         int next = i + 1;
         if (i >= trailing) {
@@ -181,7 +198,10 @@ void DocxStoryWriter::write(const Output &output)
             // The blank paragraph between a table and its legend keeps them together.
             const bool keep =
                 paragraphs[i].keepWithNext || (i > 0 && paragraphs[i - 1].inTable() && legendFollows(i - 1));
-            if (paragraphs[i].outlineLevel > 0 && paragraphs[i].outlineLevel <= 2 && output.headings)
+            const bool heading = paragraphs[i].outlineLevel > 0 && paragraphs[i].outlineLevel <= 2 && output.headings;
+            if (flow)
+                flowParagraph(paragraphs[i]);
+            if (heading)
                 writeHeading(paragraphs[i], keep);
             else
                 writeParagraph(paragraphs[i], keep, 0);
@@ -190,6 +210,8 @@ void DocxStoryWriter::write(const Output &output)
             if (afterTable) // two tables in a row would merge into one
                 empty(xml, QStringLiteral("w:p"));
             const TableSpan span = m_spans[paragraphs[i].table];
+            if (flow)
+                flowTable(span);
             writeTable(span, legendFollows(span.last));
             afterTable = true;
             next = span.last + 1;
@@ -203,6 +225,11 @@ void DocxStoryWriter::write(const Output &output)
             writeSectionBreak(true);
             sectionEnd = -1;
             afterTable = false;
+            m_inLandscape = false;
+            if (flow) {
+                flow->breakPage();
+                flow->setHeight(m_portraitHeight);
+            }
         }
         i = next;
     }
@@ -399,7 +426,8 @@ void DocxStoryWriter::writeHeading(const WordStory::Paragraph &paragraph, bool k
             text.append(QChar(g.ch));
     }
     const QString id = number(m_out->headings->size());
-    m_out->headings->append({text.trimmed(), paragraph.outlineLevel});
+    m_out->headings->append({text.trimmed(), paragraph.outlineLevel, m_out->flow ? m_out->flow->page() : 1,
+                             m_out->flow ? m_out->flow->used() : 0});
     // The bookmark spans the whole paragraph: its start goes in right after the properties.
     m_bookmark = id;
     writeParagraph(paragraph, keepWithNext, 0);
@@ -523,6 +551,79 @@ void DocxStoryWriter::writePicture(const WordStory::Glyph &g, const CharacterFor
     xml.writeEndElement(); // wp:inline
     xml.writeEndElement(); // w:drawing
     xml.writeEndElement(); // w:r
+}
+
+double DocxStoryWriter::paragraphHeight(const WordStory::Paragraph &paragraph, double width, int halfPoints) const
+{
+    double points = (halfPoints > 0 ? halfPoints : m_story.format(paragraph.markFormat).halfPoints) / 2.0;
+    double lineWidth = 0;
+    int lines = 1;
+    for (const WordStory::Glyph &g : paragraph.glyphs) {
+        const CharacterFormat &f = m_story.format(g.format);
+        const double size = halfPoints > 0 ? halfPoints / 2.0 : f.halfPoints / 2.0;
+        points = std::max(points, size);
+        if (g.ch == WordStory::LineBreakChar) {
+            ++lines;
+            lineWidth = 0;
+        } else if (g.ch == WordStory::PictureChar) {
+            return m_document.pictures()[g.object].heightEmu() / 12700.0;
+        } else if (g.ch >= 0x20 || g.ch == WordStory::TabChar) {
+            lineWidth += FontMetrics::times(f.bold).advance(g.ch == WordStory::TabChar ? u' ' : g.ch) / 1000.0 * size;
+            // Lines break between words: about a tenth of each line is left over.
+            if (lineWidth > width * 0.9) {
+                ++lines;
+                lineWidth = 0;
+            }
+        }
+    }
+    return lines * points * 1.15;
+}
+
+void DocxStoryWriter::flowParagraph(const WordStory::Paragraph &paragraph)
+{
+    PageFlow &flow = *m_out->flow;
+    const double width = (m_inLandscape && m_landscapeWidth > 0 ? m_landscapeWidth : m_textWidth) / 20.0;
+    const double height = paragraphHeight(paragraph, width, 0);
+    const bool picture = std::any_of(paragraph.glyphs.cbegin(), paragraph.glyphs.cend(),
+                                     [](const WordStory::Glyph &g) { return g.ch == WordStory::PictureChar; });
+    if (picture)
+        flow.place(height);
+    else if (paragraph.keepWithNext)
+        flow.heading(height, 2 * 12 * 1.15);
+    else
+        flow.flow(height);
+    if (std::any_of(paragraph.glyphs.cbegin(), paragraph.glyphs.cend(),
+                    [](const WordStory::Glyph &g) { return g.ch == WordStory::PageBreakChar; }))
+        flow.breakPage();
+}
+
+void DocxStoryWriter::flowTable(const TableSpan &span)
+{
+    PageFlow &flow = *m_out->flow;
+    const int table = m_paragraphs[span.first].table;
+    const WordStory::Table &t = m_story.table(table);
+    const TableLayout &layout = m_layouts[table];
+    double header = 0;
+    for (int i = span.first; i <= span.last;) {
+        const int row = m_paragraphs[i].row;
+        QVector<double> cells(t.columns, 0.0);
+        for (; i <= span.last && m_paragraphs[i].row == row; ++i) {
+            const WordStory::Paragraph &p = m_paragraphs[i];
+            const double width = std::max(1, layout.widths.value(p.column) - CellPaddingTwips) / 20.0;
+            cells[p.column] += paragraphHeight(p, width, layout.halfPoints);
+        }
+        const double height = *std::max_element(cells.cbegin(), cells.cend()) + 1;
+        if (row < t.headingRows) {
+            header += height;
+            flow.place(height);
+            continue;
+        }
+        const int page = flow.page();
+        flow.place(height);
+        // The header row repeats on every page the table goes on to.
+        if (flow.page() != page && header > 0)
+            flow.flow(header);
+    }
 }
 
 void DocxStoryWriter::writeTable(const TableSpan &span, bool keepLastRow)

@@ -2,6 +2,7 @@
 
 #include "core/reports/word/DocxStyles.h"
 #include "core/reports/word/DocxXml.h"
+#include "core/reports/word/PageFlow.h"
 #include "core/reports/word/TableLayout.h"
 #include "core/reports/word/WordStory.h"
 
@@ -36,6 +37,9 @@ public:
     struct Heading {
         QString text;
         int level;
+        // Where it falls, as the page flow estimates it: its page and the points above it there.
+        int page = 1;
+        double at = 0;
     };
 
     struct Output {
@@ -48,6 +52,8 @@ public:
         // for the contents list; none for a header or a footer.
         QVector<Heading> *headings = nullptr;
         ContentsWriter contents = {};
+        // The body's pages as they are estimated, carried on from piece to piece.
+        PageFlow *flow = nullptr;
     };
 
     // Where the paragraphs written stand in the body.
@@ -109,6 +115,10 @@ private:
     static void writeHairlineProperties(QXmlStreamWriter &xml);
     void writeSectionBreak(bool landscape);
     CharacterFormat resized(int format, int halfPoints) const;
+    // The estimated height of a paragraph across a width (points), at its own size or the one given.
+    double paragraphHeight(const WordStory::Paragraph &paragraph, double width, int halfPoints) const;
+    void flowParagraph(const WordStory::Paragraph &paragraph);
+    void flowTable(const TableSpan &span);
 
     const WordDocument &m_document;
     const WordStory &m_story;
@@ -120,6 +130,10 @@ private:
     const Output *m_out = nullptr;
     QString m_bookmark;  // of the heading being written
     int m_textWidth = 0; // twips
+    int m_landscapeWidth = 0;    // twips, of a landscape section's text
+    double m_portraitHeight = 0; // points, of the text
+    double m_landscapeHeight = 0;
+    bool m_inLandscape = false;
     bool m_endsLandscape = false;
     bool m_hasContents = false;
 };

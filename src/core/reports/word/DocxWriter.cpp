@@ -108,7 +108,7 @@ void DocxWriter::write(QIODevice &device) const
     m_document.body().store(zip, body);
     zip.add(QStringLiteral("word/_rels/document.xml.rels"), relationshipsXml(state.relationships));
     zip.add(QStringLiteral("word/styles.xml"), state.styles.xml());
-    zip.add(QStringLiteral("word/settings.xml"), settingsXml(state.hasContents));
+    zip.add(QStringLiteral("word/settings.xml"), settingsXml());
     zip.add(QStringLiteral("word/fontTable.xml"), fontTableXml(fonts));
     for (const Side &side : sides) {
         if (side.xml.isEmpty())
