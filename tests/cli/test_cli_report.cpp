@@ -308,10 +308,16 @@ private slots:
                     const QString tag =
                         names[s] + " / " + QString::fromUtf8(orientation) + (variant ? " / вариант" : "");
                     const QStringList pages = poppler("pdftotext", {"-layout", pdf, "-"}).split(u'\f');
-                    const QString first = pages.first();
+                    const QString first = QString(pages.first()).replace(QChar::Nbsp, u' ');
                     QVERIFY2(first.contains(names[s]) && first.contains("Цех 1.") && first.contains("Исполнитель - "),
                              qPrintable(tag));
                     QVERIFY2(first.contains(variant ? "Сводка по варианту." : "Сводка по вариантам."), qPrintable(tag));
+                    // The answer and the whole summary: every variant's resonance cell, unchecked here.
+                    QVERIFY2(first.contains(QRegularExpression(variant ? "Вариант (удовлетворяет|не окупается)"
+                                                                       : "Рекомендуемый вариант - |Ни один вариант")),
+                             qPrintable(tag + "\n" + first));
+                    QVERIFY2(first.count("нет данных") == (variant ? 1 : 3), qPrintable(tag + "\n" + first));
+                    QVERIFY2(first.contains("Резонанс не проверялся"), qPrintable(tag));
                     for (const char *type : {"КУ-75", "КУ-60", "КУ-100"})
                         QVERIFY2(first.contains(QString::fromUtf8(type)) ==
                                      (!variant || QString::fromUtf8(type) == "КУ-60"),
@@ -379,6 +385,101 @@ private slots:
         QCOMPARE(report.paragraphTexts().mid(1, 4),
                  (QStringList{"Длинный.", "", "Заказчик - ООО «Завод».",
                               QStringLiteral("Дата отчета - ") + QDate::currentDate().toString("dd.MM.yyyy") + "."}));
+    }
+
+    // Twenty variants on page 1 of a landscape report, the tightest page; more than fit go on to the
+    // next page, which page 1 says.
+    void pdfFirstPageOfManyVariants_data()
+    {
+        QTest::addColumn<int>("variants");
+        QTest::addColumn<QString>("orientation");
+        QTest::newRow("20, landscape") << 20 << "альбомная";
+        QTest::newRow("30, portrait") << 30 << "книжная";
+    }
+
+    void pdfFirstPageOfManyVariants()
+    {
+        QFETCH(int, variants);
+        QFETCH(QString, orientation);
+        if (QStandardPaths::findExecutable("soffice").isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: scripts/deps installs libreoffice-writer-nogui.");
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed: scripts/deps installs poppler-utils.");
+        QByteArray list;
+        const char *types[] = {"КУ-75", "КУ-60", "КУ-100"};
+        for (int v = 0; v < variants; ++v)
+            list += QStringLiteral(R"(%1{"VarNum": %2, "Company": "Тест", "TipKU": "%3"})")
+                        .arg(v ? "," : "")
+                        .arg(v + 1)
+                        .arg(QString::fromUtf8(types[v % 3]))
+                        .toUtf8();
+        Run r = cli({"import", "-"}, R"({"Name": "Много вариантов", "MonthDay": 21, "YearDay": 260,
+            "Tarif_a": 0.715, "Tarif_q": 0.02, "periods": [{"T1": 0, "T2": 8, "P": 100, "Q": 80},
+            {"T1": 8, "T2": 24, "P": 150, "Q": 120}], "variants": [)" +
+                                         list + "]}");
+        QCOMPARE(r.err, QString());
+        const QString project = QString::number(QJsonDocument::fromJson(r.out)["Kod"].toInt());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orientation");
+            db.setDatabaseName(m_dir.filePath("data/KorvanVkp1.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("UPDATE \"report.DB\" SET \"PaperOrient\"='%1'").arg(orientation)));
+        }
+        QSqlDatabase::removeDatabase("orientation");
+        const QString pdf = out(QStringLiteral("много %1.pdf").arg(variants));
+        r = cli({"report", project, "--settings", "Краткий отчет", "--pdf", pdf});
+        QCOMPARE(r.err, QString());
+        const QStringList pages = poppler("pdftotext", {"-layout", pdf, "-"}).split(u'\f');
+        const QString first = QString(pages.first()).replace(QChar::Nbsp, u' ');
+        QVERIFY2(first.contains(QRegularExpression("Рекомендуемый вариант - |Ни один вариант")), qPrintable(first));
+        const bool continues = first.contains("продолжается на следующей странице");
+        if (variants <= 20) {
+            QVERIFY2(!continues, qPrintable(first));
+            QVERIFY2(first.count("нет данных") == variants, qPrintable(first));
+        } else {
+            QVERIFY2(continues, qPrintable(first));
+            QVERIFY(pages.size() > 1);
+            // The rows page 1 has not room for stand on page 2, under the repeated header.
+            const QString second = QString(pages[1]).replace(QChar::Nbsp, u' ');
+            QCOMPARE(first.count("нет данных") + second.count("нет данных"), variants);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orientation");
+            db.setDatabaseName(m_dir.filePath("data/KorvanVkp1.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("UPDATE \"report.DB\" SET \"PaperOrient\"='книжная'"));
+        }
+        QSqlDatabase::removeDatabase("orientation");
+        QCOMPARE(cli({"delete", project}).code, 0);
+    }
+
+    // «Исполнитель» from the command line: kept in the report settings, or given for one report.
+    void engineerFromTheCommandLine()
+    {
+        Run r = cli({"report-settings", "--engineer", "Сидоренко П. П.", "--position", "инженер"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(QJsonDocument::fromJson(r.out)["Engineer"].toString(), QStringLiteral("Сидоренко П. П."));
+        QCOMPARE(QJsonDocument::fromJson(r.out)["Name"].toString(), QStringLiteral("Полный отчет"));
+        r = cli({"report", m_project, "--out", out("исполнитель.docx")});
+        QCOMPARE(r.err, QString());
+        QVERIFY(SavedReport(out("исполнитель.docx")).find("Исполнитель - Сидоренко П. П., инженер.") > 0);
+        r = cli({"report", m_project, "--out", out("исполнитель 2.docx"), "--engineer", "Коваль А. А."});
+        QCOMPARE(r.err, QString());
+        QVERIFY(SavedReport(out("исполнитель 2.docx")).find("Исполнитель - Коваль А. А., инженер.") > 0);
+        // The one report's engineer is not kept.
+        r = cli({"report-settings"});
+        QCOMPARE(QJsonDocument::fromJson(r.out)["Engineer"].toString(), QStringLiteral("Сидоренко П. П."));
+        r = cli({"report-settings", "--settings", "Нет такого", "--engineer", "X"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("Параметры отчета «Нет такого» не найдены."), qPrintable(r.err));
+        // Empty values remove the engineer.
+        r = cli({"report-settings", "--engineer", "", "--position", ""});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(QJsonDocument::fromJson(r.out)["Engineer"].toString(), QString());
+        r = cli({"report", m_project, "--out", out("исполнитель 3.docx")});
+        QCOMPARE(SavedReport(out("исполнитель 3.docx")).find("Исполнитель - "), -1);
     }
 
     void pdfFailures()

@@ -128,8 +128,8 @@ private:
     QVector<TableSpan> m_spans;     // by table id; first -1 for a table without paragraphs
     QVector<TableLayout> m_layouts; // by table id
     const Output *m_out = nullptr;
-    QString m_bookmark;  // of the heading being written
-    int m_textWidth = 0; // twips
+    QString m_bookmark;          // of the heading being written
+    int m_textWidth = 0;         // twips
     int m_landscapeWidth = 0;    // twips, of a landscape section's text
     double m_portraitHeight = 0; // points, of the text
     double m_landscapeHeight = 0;
