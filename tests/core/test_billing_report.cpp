@@ -60,6 +60,71 @@ private slots:
         QVERIFY(doc.find("$Wp = 400 грн (доля оплаты за сутки по зонам суток).") > 0);
         QCOMPARE(doc.find("$Wp = 800 * 0,715"), -1);
     }
+
+    // Every money line of a billing project's report that computes from numbers recomputes from
+    // what it prints to the kopeck: days times a day's bill, differences, sums.
+    void everyMoneyLineRecomputes()
+    {
+        TestData t;
+        MessageRecorder rec;
+        createThreeVariantProject(*t.data);
+        setReportFlags(*t.data, {F::KUHar, F::SutGrKomp, F::SutGrKompScore, F::SutHar, F::SutScore, F::MonthHar,
+                                 F::MonthScore, F::YearHar, F::YearScore, F::SutHarKomp, F::SutKompScore,
+                                 F::MonthHarKomp, F::MonthKompScore, F::YearHarKomp, F::YearKompScore});
+        // Prices with three decimals and a tg(f) allowance leave the day's bill with fractions of
+        // a kopeck, which the months and the year multiply.
+        setBillingRules(*t.store, t.data->tblProj0->currentKod(),
+                        {{{0, 7, 0.537, {}}, {7, 23, 1.313, 0.0371}, {23, 24, 0.537, {}}}, 0.33, std::nullopt, 0.011});
+        const QRegularExpression line(QStringLiteral("= (-?\\d+(?:,\\d+)?(?: ?[-+*] ?-?\\d+(?:,\\d+)?)+) = "
+                                                     "(-?\\d+(?:,\\d+)?) грн\\.$"));
+        const auto number = [](const QString &text) { return QString(text).replace(u',', u'.').toDouble(); };
+        int checked = 0;
+        for (const bool allVariants : {true, false}) {
+            WordApplication word;
+            const SavedReport doc(exportReport(*t.data, word, m_out.path(), allVariants));
+            QVERIFY(doc.ok);
+            for (const QString &text : doc.paragraphTexts()) {
+                const QRegularExpressionMatch m = line.match(text);
+                if (!m.hasMatch())
+                    continue;
+                // Products first, then sums and differences from the left.
+                const QRegularExpression term(QStringLiteral("(\\d+(?:,\\d+)?)|([-+*])"));
+                QList<double> values;
+                QList<QChar> operators;
+                bool expectNumber = true;
+                bool negative = false;
+                for (auto it = term.globalMatch(QString(m.captured(1)).remove(u' ')); it.hasNext();) {
+                    const QString piece = it.next().captured(0);
+                    if (expectNumber && piece == QLatin1String("-")) {
+                        negative = true;
+                        continue;
+                    }
+                    if (expectNumber)
+                        values << (negative ? -number(piece) : number(piece));
+                    else
+                        operators << piece.at(0);
+                    negative = false;
+                    expectNumber = !expectNumber;
+                }
+                for (qsizetype i = 0; i < operators.size();) {
+                    if (operators[i] == u'*') {
+                        values[i] *= values[i + 1];
+                        values.removeAt(i + 1);
+                        operators.removeAt(i);
+                    } else {
+                        ++i;
+                    }
+                }
+                double result = values.first();
+                for (qsizetype i = 0; i < operators.size(); ++i)
+                    result += operators[i] == u'+' ? values[i + 1] : -values[i + 1];
+                QVERIFY2(std::fabs(result - number(m.captured(2))) < 0.005 + 1e-9, qPrintable(text));
+                ++checked;
+            }
+        }
+        // The day's, month's and year's money of the project and of three variants, both reports.
+        QVERIFY2(checked >= 60, qPrintable(QString::number(checked)));
+    }
 };
 
 QTEST_MAIN(TestBillingReport)

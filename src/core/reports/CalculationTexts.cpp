@@ -8,6 +8,7 @@
 #include "core/data/TDataModule1.h"
 #include "core/data/BillTables.h"
 #include "core/data/ProjectResults.h"
+#include "core/project/BillingCommands.h"
 #include "core/reports/BillsReport.h"
 #include "core/reports/FormulaTexts.h"
 #include "core/reports/ReportContext.h"
@@ -75,6 +76,28 @@ QStringList joinedValues(TTable &periods, const QStringList &fields)
     return joined;
 }
 
+// Under billing rules a day's money is its bill's, and a month's or a year's that bill times the
+// days, rounded once: the line prints the day's money to six decimals, so that it recomputes to the
+// kopeck (the day's own line shows it rounded). None for any other value.
+std::optional<double> unroundedDayMoney(const std::optional<ProjectBills> &bills, const Value &v)
+{
+    if (!bills)
+        return std::nullopt;
+    const std::optional<DayBill> &bill = v.source == Project ? bills->without : bills->with;
+    if (!bill)
+        return std::nullopt;
+    const QString a = v.source == Project ? fld::PayWa : fld::PayWak;
+    const QString q = v.source == Project ? fld::PayWq : fld::PayWqk;
+    const QString s = v.source == Project ? fld::PayWs : fld::PayWsk;
+    if (v.field == a)
+        return bill->PayA;
+    if (v.field == q)
+        return bill->PayQ;
+    if (v.field == s)
+        return bill->Pay;
+    return std::nullopt;
+}
+
 void writeLines(ReportContext &report, const QList<Line> &lines)
 {
     const TTable &project = *report.data.tblProj0;
@@ -84,9 +107,16 @@ void writeLines(ReportContext &report, const QList<Line> &lines)
     const qint64 kod = project.currentKod();
     const std::optional<BillYear> year = projectBillYear(report.data.store(), kod);
     const BillMonthTable months = year ? projectBillMonths(report.data.store(), kod) : BillMonthTable{};
+    const std::optional<ProjectBills> bills =
+        billed(report) ? std::optional<ProjectBills>(projectBills(
+                             report.data.store(), kod,
+                             variant.isEmpty() ? std::nullopt : std::optional<qint64>(variant.currentKod())))
+                       : std::nullopt;
     const auto value = [&](const Value &v) {
         if (year && v.source == Project && v.field == fld::MonthDay)
             return numberText(year->basisDays);
+        if (const std::optional<double> money = unroundedDayMoney(bills, v))
+            return numberText(R(*money, 6));
         return text(v.source == Project ? project : variant, v.field);
     };
     for (const Line &line : lines) {
