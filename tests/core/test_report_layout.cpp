@@ -292,6 +292,33 @@ private slots:
         QCOMPARE(layout.widths[2], Padding + 4 * 240);
     }
 
+    // The first page's summary: it stays on its page whatever the width, at 9 to 10 points; a type
+    // name in a cell gets its line before the long headers get theirs.
+    void compactTableKeepsItsPage()
+    {
+        ColumnNeeds type;
+        type.prose = 9;
+        type.longestWord = 5;
+        type.header = 6;
+        type.headerWord = 3;
+        QVector<ColumnNeeds> columns = {numbers(1, 1), type};
+        for (int c = 0; c < 8; ++c)
+            columns << numbers(4, 16, 7);
+        // At 10 pt the cells need 144 + 10 em × 200 twips a column at most, the headers on one line far more.
+        const TableLayout wide = korvan::fitCompactTable(columns, 20, Padding, 9600);
+        QVERIFY(!wide.landscape);
+        QCOMPARE(wide.halfPoints, 0);
+        QVERIFY(wide.width() <= 9600);
+        QVERIFY2(wide.widths[1] >= Padding + 9 * 20 * 10, qPrintable(QString::number(wide.widths[1])));
+        for (int c = 2; c < columns.size(); ++c)
+            QVERIFY(wide.widths[c] >= Padding + 7 * 20 * 10);
+        // Too narrow for the numbers at 9 pt: the columns shrink in proportion, still on the page.
+        const TableLayout narrow = korvan::fitCompactTable(columns, 20, Padding, 3000);
+        QVERIFY(!narrow.landscape);
+        QCOMPARE(narrow.halfPoints, 18);
+        QVERIFY(narrow.width() <= 3000);
+    }
+
     // Through the document layer: a header that repeats, rows that do not split, a title kept with
     // its table, a legend kept with its last row, and a table too wide for portrait on a landscape
     // page of its own with its title and legend.

@@ -48,6 +48,19 @@ QVector<int> spread(const QVector<int> &minimum, const QVector<int> &natural, in
     return widths;
 }
 
+// With the header wrapping: the cells' text on one line comes before the header's, so that a name
+// in a cell does not wrap while a long header takes the room.
+QVector<int> spreadBodyFirst(const QVector<ColumnNeeds> &columns, int halfPoints, int padding, int available)
+{
+    const QVector<int> minimum = minimumWidths(columns, halfPoints, padding, true);
+    QVector<int> body;
+    for (const ColumnNeeds &c : columns)
+        body << twipsAt(std::max({c.unbreakable, c.longestWord, c.prose, c.headerWord}), halfPoints, padding);
+    if (sum(body) > available)
+        return spread(minimum, body, available);
+    return spread(body, naturalWidths(columns, halfPoints, padding), available);
+}
+
 bool fitOn(const QVector<ColumnNeeds> &columns, int halfPoints, int padding, int available, TableLayout &layout)
 {
     for (const bool wrapHeader : {false, true}) {
@@ -58,7 +71,8 @@ bool fitOn(const QVector<ColumnNeeds> &columns, int halfPoints, int padding, int
             const QVector<int> minimum = minimumWidths(columns, size, padding, wrapHeader);
             if (sum(minimum) > available)
                 continue;
-            layout.widths = spread(minimum, naturalWidths(columns, size, padding), available);
+            layout.widths = wrapHeader ? spreadBodyFirst(columns, size, padding, available)
+                                       : spread(minimum, naturalWidths(columns, size, padding), available);
             layout.halfPoints = size == halfPoints ? 0 : size;
             return true;
         }
@@ -110,7 +124,7 @@ TableLayout fitCompactTable(const QVector<ColumnNeeds> &columns, int halfPoints,
         const QVector<int> minimum = minimumWidths(columns, size, paddingTwips, true);
         if (sum(minimum) > textWidth)
             continue;
-        layout.widths = spread(minimum, naturalWidths(columns, size, paddingTwips), textWidth);
+        layout.widths = spreadBodyFirst(columns, size, paddingTwips, textWidth);
         layout.halfPoints = size == halfPoints ? 0 : size;
         return layout;
     }
