@@ -303,15 +303,15 @@ private slots:
         type.headerWord = 3;
         QVector<ColumnNeeds> columns = {numbers(1, 1), type};
         for (int c = 0; c < 8; ++c)
-            columns << numbers(4, 16, 7);
-        // At 10 pt the cells need 144 + 10 em × 200 twips a column at most, the headers on one line far more.
-        const TableLayout wide = korvan::fitCompactTable(columns, 20, Padding, 9600);
+            columns << numbers(4, 16, 4);
+        // At 10 pt the cells need 9840 twips, the headers on one line far more.
+        const TableLayout wide = korvan::fitCompactTable(columns, 20, Padding, 10400);
         QVERIFY(!wide.landscape);
         QCOMPARE(wide.halfPoints, 0);
-        QVERIFY(wide.width() <= 9600);
+        QVERIFY(wide.width() <= 10400);
         QVERIFY2(wide.widths[1] >= Padding + 9 * 20 * 10, qPrintable(QString::number(wide.widths[1])));
         for (int c = 2; c < columns.size(); ++c)
-            QVERIFY(wide.widths[c] >= Padding + 7 * 20 * 10);
+            QVERIFY(wide.widths[c] >= Padding + 4 * 20 * 10);
         // Too narrow for the numbers at 9 pt: the columns shrink in proportion, still on the page.
         const TableLayout narrow = korvan::fitCompactTable(columns, 20, Padding, 3000);
         QVERIFY(!narrow.landscape);
