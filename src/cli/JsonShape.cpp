@@ -80,8 +80,8 @@ const JsonShape Billing{"Правила расчета оплаты (`billing`)"
 
 const JsonShape BillMonth{"Счёт за месяц (элемент `bills.months`)", {
     {.name = "Month", .kind = K::Number, .required = true, .meaning = "месяц, целое 1-12, каждый не более одного раза"},
-    {.name = "Wp", .kind = K::Number, .required = true, .meaning = "активная энергия за месяц, кВт·ч (не меньше 0)"},
-    {.name = "Wq", .kind = K::Number, .required = true, .meaning = "реактивная энергия за месяц, квар·ч (не меньше 0)"},
+    {.name = "Wp", .kind = K::Number, .required = true, .meaning = "активная энергия за месяц, кВтч (не меньше 0)"},
+    {.name = "Wq", .kind = K::Number, .required = true, .meaning = "реактивная энергия за месяц, кВАрч (не меньше 0)"},
     {.name = "Days", .kind = K::Number, .meaning = "рабочих дней месяца, целое 1-31 (MonthDay проекта)"},
 }};
 

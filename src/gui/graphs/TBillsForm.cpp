@@ -57,7 +57,7 @@ TBillsForm::TBillsForm(QWidget *parent)
 
     m_grid->setObjectName(QStringLiteral("GridBills"));
     m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Wp, кВт·ч"), QStringLiteral("Wq, квар·ч"), QStringLiteral("Рабочих дней")});
+        {QStringLiteral("Wp, кВтч"), QStringLiteral("Wq, кВАрч"), QStringLiteral("Рабочих дней")});
     QStringList months(std::begin(MonthNames), std::end(MonthNames));
     m_grid->setVerticalHeaderLabels(months);
     m_grid->setItemDelegate(new GraphCellDelegate(m_grid));
@@ -257,7 +257,7 @@ void TBillsForm::showMaxima()
 
 void TBillsForm::showMonths(const BillMonthTable &table)
 {
-    QStringList headers{QStringLiteral("Месяц"), QStringLiteral("Wp, кВт·ч"), QStringLiteral("Wq, квар·ч")};
+    QStringList headers{QStringLiteral("Месяц"), QStringLiteral("Wp, кВтч"), QStringLiteral("Wq, кВАрч")};
     for (const QString &v : table.variants)
         headers << QStringLiteral("Экономия, вар. %1").arg(v);
     m_months->clear();
