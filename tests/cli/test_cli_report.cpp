@@ -480,6 +480,11 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(r.out)["Engineer"].toString(), QString());
         r = cli({"report", m_project, "--out", out("исполнитель 3.docx")});
         QCOMPARE(SavedReport(out("исполнитель 3.docx")).find("Исполнитель - "), -1);
+        // A name that ends in an initial keeps its one full stop.
+        r = cli({"report", m_project, "--out", out("исполнитель 4.docx"), "--engineer", "Петренко И. В."});
+        const SavedReport signed4(out("исполнитель 4.docx"));
+        QCOMPARE(signed4.body.value(signed4.find("Исполнитель - ")).text,
+                 QStringLiteral("Исполнитель - Петренко И. В."));
     }
 
     void pdfFailures()

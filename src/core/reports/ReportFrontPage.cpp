@@ -83,11 +83,13 @@ void writeTitleBlock(ReportContext &r)
     if (!r.allVariants)
         WriteWordHeading(r.word, QStringLiteral("Вариант компенсации %1: %2.\r")
                                      .arg(variant.asString(fld::VarNum), variant.asString(fld::TipKU)));
+    // A name that ends in an initial keeps its one full stop.
+    const auto sentence = [](const QString &text) { return text.endsWith(u'.') ? text : text + u'.'; };
     QString lines = QStringLiteral("\r");
     if (!project.asString(fld::ProjOwner).trimmed().isEmpty())
-        lines += QStringLiteral("Заказчик - ") + project.asString(fld::ProjOwner).trimmed() + QStringLiteral(".\r");
+        lines += QStringLiteral("Заказчик - ") + sentence(project.asString(fld::ProjOwner).trimmed()) + u'\r';
     if (!r.engineer.isEmpty())
-        lines += QStringLiteral("Исполнитель - ") + r.engineer.text() + QStringLiteral(".\r");
+        lines += QStringLiteral("Исполнитель - ") + sentence(r.engineer.text()) + u'\r';
     lines += QStringLiteral("Дата отчета - ") + r.word.now().date().toString(QStringLiteral("dd.MM.yyyy")) +
              QStringLiteral(".\r\r");
     WriteWordParagraph(r.word, lines);
@@ -201,7 +203,11 @@ const QList<SummaryColumn> &summaryColumns()
 {
     static const QList<SummaryColumn> columns = {
         {QStringLiteral("№"), true, [](const VariantSummary &r) { return QString::number(r.number); }},
-        {QStringLiteral("Тип установки"), false, [](const VariantSummary &r) { return r.type; }},
+        // A type name of a usual length stays on one line; a longer one wraps between its words.
+        {QStringLiteral("Тип установки"), false,
+         [](const VariantSummary &r) {
+             return r.type.size() <= 24 ? QString(r.type).replace(u' ', QChar::Nbsp) : r.type;
+         }},
         {QStringLiteral("Qку, кВАр"), true, [](const VariantSummary &r) { return plain(r.Qk); }},
         {QStringLiteral("Цена, грн"), true, [](const VariantSummary &r) { return money(r.price); }},
         {QStringLiteral("Экономия в год, грн"), true, [](const VariantSummary &r) { return money(r.saving); }},
