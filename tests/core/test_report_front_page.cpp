@@ -5,6 +5,7 @@
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
+#include "core/reports/EconomicsReport.h"
 #include "core/reports/ReportFrontPage.h"
 #include "core/reports/WordApplication.h"
 #include "ReportFixture.h"
@@ -299,6 +300,45 @@ private slots:
             QVERIFY2(!text.contains(value), qPrintable(value));
         // The calculation blocks show the variant once each: daily, monthly, yearly.
         QCOMPARE(text.count("Вариант 2."), 3);
+    }
+
+    // Every figure of the summary has its calculation in the document: a setting without the
+    // yearly calculations and the economics gets them, for each variant, in a block at the end;
+    // a setting with them gets no such block.
+    void summaryFiguresCalculatedInEverySetting()
+    {
+        TestData t;
+        createThreeVariantProject(*t.data);
+        setReportFlags(*t.data, {F::ProjName, F::KUHar});
+        setReportFront(t.data->store(), t.data->TableReport->currentKod(), {true, false});
+        WordApplication word;
+        const SavedReport short_(exportReport(*t.data, word, m_out.path(), true));
+        const int block = short_.find("Расчет показателей сводки.");
+        QVERIFY(block > 0);
+        QVERIFY(short_.find("Расчет показателей - в разделе «Расчет показателей сводки» в конце отчета.") > 0);
+        TTable &v = *t.data->tblProj2;
+        int at = block;
+        for (v.first(); !v.eof(); v.next()) {
+            at = short_.find(QStringLiteral("Вариант %1 (%2).").arg(v.asString("VarNum"), v.asString("TipKU")), at);
+            QVERIFY(at > block);
+            QCOMPARE(short_.body.value(short_.find("Экономия в год: d$Wsкг = ", at)).text,
+                     QStringLiteral("Экономия в год: d$Wsкг = $Wsг - $Wsкг = %1 - %2 = %3 грн (оплата за год без "
+                                    "компенсации и с компенсацией).")
+                         .arg(t.data->tblProj0->asString("$Ws_g"), v.asString("$Ws_g"), v.asString("D$Ws_g")));
+            QVERIFY(short_.find("Срок окупаемости по цене: Срок = Цена / d$Wsкг = " + v.asString("Cena"), at) > at);
+            QVERIFY(short_.find("Чистый дисконтированный доход: ЧДД = ", at) > at);
+        }
+        // Resonance without supply data has nothing to calculate: no check is written.
+        QCOMPARE(short_.find("Проверка резонанса на высших гармониках."), -1);
+
+        setReportFlags(*t.data, {F::ProjName, F::KUHar, F::YearHarKomp, F::YearKompScore});
+        setEconomicsReportFlag(t.data->store(), t.data->TableReport->currentKod(), true);
+        setReportFront(t.data->store(), t.data->TableReport->currentKod(), {true, false});
+        WordApplication word2;
+        const SavedReport full(exportReport(*t.data, word2, m_out.path(), true));
+        QCOMPARE(full.find("Расчет показателей сводки."), -1);
+        QVERIFY(full.find("Экономическая эффективность.") > 0);
+        QVERIFY(full.find("Расчет показателей - в разделах годовых характеристик") > 0);
     }
 
     void noEngineerNoAuthor()
