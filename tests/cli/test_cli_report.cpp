@@ -316,7 +316,8 @@ private slots:
                     QVERIFY2(first.contains(QRegularExpression(variant ? "Вариант (удовлетворяет|не окупается)"
                                                                        : "Рекомендуемый вариант - |Ни один вариант")),
                              qPrintable(tag + "\n" + first));
-                    QVERIFY2(first.count("нет данных") == (variant ? 1 : 3), qPrintable(tag + "\n" + first));
+                    // (and once in the note that explains it)
+                    QVERIFY2(first.count("нет данных") == (variant ? 1 : 3) + 1, qPrintable(tag + "\n" + first));
                     QVERIFY2(first.contains("Резонанс не проверялся"), qPrintable(tag));
                     for (const char *type : {"КУ-75", "КУ-60", "КУ-100"})
                         QVERIFY2(first.contains(QString::fromUtf8(type)) ==
@@ -394,7 +395,7 @@ private slots:
         QTest::addColumn<int>("variants");
         QTest::addColumn<QString>("orientation");
         QTest::newRow("20, landscape") << 20 << "альбомная";
-        QTest::newRow("30, portrait") << 30 << "книжная";
+        QTest::newRow("45, portrait") << 45 << "книжная";
     }
 
     void pdfFirstPageOfManyVariants()
@@ -436,13 +437,14 @@ private slots:
         const bool continues = first.contains("продолжается на следующей странице");
         if (variants <= 20) {
             QVERIFY2(!continues, qPrintable(first));
-            QVERIFY2(first.count("нет данных") == variants, qPrintable(first));
+            // Each row's resonance, and the note that explains it.
+            QVERIFY2(first.count("нет данных") == variants + 1, qPrintable(first));
         } else {
             QVERIFY2(continues, qPrintable(first));
             QVERIFY(pages.size() > 1);
             // The rows page 1 has not room for stand on page 2, under the repeated header.
             const QString second = QString(pages[1]).replace(QChar::Nbsp, u' ');
-            QCOMPARE(first.count("нет данных") + second.count("нет данных"), variants);
+            QCOMPARE(first.count("нет данных") + second.count("нет данных"), variants + 1);
         }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "orientation");

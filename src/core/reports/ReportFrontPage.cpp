@@ -129,17 +129,17 @@ double linesHeight(const QStringList &lines, double points, double width)
     return height;
 }
 
-// Whether the first page holds every row of the summary below what it already holds and the lines
-// that will stand with the table. Rows are one line at the summary's size, two with a resonance
-// risk; the header up to four lines.
+// Whether the first page holds every row of the summary below what it already holds (the last,
+// empty paragraph there is the summary's heading) and the lines that will stand with the table.
+// Rows are one line at the summary's size, two with a resonance risk; the header up to three lines.
 bool summaryFitsFirstPage(const WordDocument &document, const std::vector<VariantSummary> &rows,
                           const QStringList &above, const QStringList &notes)
 {
     const WordPageSetup &page = document.pageSetup();
     const double width = page.textWidth();
     const double line = SummaryPoints * 1.15;
-    double height = writtenHeight(document, width) + 12 * 1.15 /* heading */ + linesHeight(above, 12, width) +
-                    paragraphHeight(0, 6, width) + 4 * line + 1 + linesHeight(notes, NotePoints, width);
+    double height = writtenHeight(document, width) + linesHeight(above, 12, width) + paragraphHeight(0, 6, width) +
+                    3 * line + 1 + linesHeight(notes, NotePoints, width);
     for (const VariantSummary &row : rows)
         height += (atResonanceRisk(row) ? 2 : 1) * line + 1;
     return height <= page.textHeight();
