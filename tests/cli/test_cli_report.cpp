@@ -313,7 +313,7 @@ private slots:
                              qPrintable(tag));
                     QVERIFY2(first.contains(variant ? "Сводка по варианту." : "Сводка по вариантам."), qPrintable(tag));
                     // The answer and the whole summary: every variant's resonance cell, unchecked here.
-                    QVERIFY2(first.contains(QRegularExpression(variant ? "Вариант (удовлетворяет|не окупается)"
+                    QVERIFY2(first.contains(QRegularExpression(variant ? "Вариант (не )?удовлетворяет условиям выбора"
                                                                        : "Рекомендуемый вариант - |Ни один вариант")),
                              qPrintable(tag + "\n" + first));
                     // (and once in the note that explains it)
@@ -460,7 +460,8 @@ private slots:
     // «Исполнитель» from the command line: kept in the report settings, or given for one report.
     void engineerFromTheCommandLine()
     {
-        Run r = cli({"report-settings", "--engineer", "Сидоренко П. П.", "--position", "инженер"});
+        Run r =
+            cli({"report-settings", "--engineer", "Сидоренко П. П.", "--position", "инженер", "--organisation", ""});
         QCOMPARE(r.err, QString());
         QCOMPARE(QJsonDocument::fromJson(r.out)["Engineer"].toString(), QStringLiteral("Сидоренко П. П."));
         QCOMPARE(QJsonDocument::fromJson(r.out)["Name"].toString(), QStringLiteral("Полный отчет"));

@@ -277,6 +277,7 @@ QStringList recommendationLines(const std::vector<VariantSummary> &rows, bool al
                          .arg(money(row.NPV), row.resonance ? QStringLiteral("риска резонанса на высших гармониках нет")
                                                             : QStringLiteral("резонанс не проверялся"));
         } else {
+            lines << QStringLiteral("Вариант не удовлетворяет условиям выбора.");
             if (!row.NPV)
                 lines << QStringLiteral("ЧДД варианта не определен: окупаемость за срок службы не оценена.");
             else if (!paysBack(row))
