@@ -4,11 +4,15 @@
 #include "MessageRecorder.h"
 #include "ProjectFixture.h"
 
+#include "core/calc/ModuleSwitching.h"
 #include "core/compensation/AnalysisCommands.h"
+#include "core/compensation/VariantCommands.h"
+#include "core/data/TDataModule1.h"
 #include "gui/compensation/ModePanel.h"
 #include "gui/compensation/TSelKU_Fm.h"
 #include "gui/compensation/TsKUForm.h"
 #include "gui/widgets/CommandProgressBar.h"
+#include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/NumericEdit.h"
 
 #include <QApplication>
@@ -242,6 +246,132 @@ private slots:
         max->setFocus(Qt::OtherFocusReason);
         d.edit("EditKp")->setFocus(Qt::TabFocusReason);
         QCOMPARE(d.rec.errors.size(), 1);
+    }
+
+    // The variant OK makes is the row the user chose, whatever the panel held before: its type,
+    // its mode and cos(f) values, its loss coefficient and Qfix, and so its saving.
+    static void setPanel(Dialog &d, int mode, const QString &kp, const QString &qfix)
+    {
+        d.form.findChild<QRadioButton *>(qPrintable(QStringLiteral("rbRejim%1").arg(mode)))->click();
+        d.edit("EditCosf_min")->setText("0,93");
+        d.edit("EditCosf_max")->setText("0,96");
+        d.edit("EditCosf_tr")->setText("0,94");
+        d.edit("EditKp")->setText(kp);
+        d.edit("EditQfix")->setText(qfix);
+    }
+    static void acceptAndCompare(Dialog &d)
+    {
+        const TTable &row = *d.dm().tblSel_KU;
+        const qint64 type = row.asInteger("KodKU1");
+        const double figures[] = {row.asFloat("DSWsk"), row.asFloat("DSWskm"), row.asFloat("DSWskg"),
+                                  row.asFloat("Cosf_sr")};
+        const QString rejim = row.asString("Rejim");
+        d.form.okButton()->click();
+        QVERIFY2(d.form.result() == QDialog::Accepted, qPrintable(d.rec.errors.join('\n')));
+        addVariant(d.dm(), d.form.params());
+        QVERIFY(d.rec.errors.isEmpty());
+        const TTable &v = *d.dm().tblProj2;
+        QCOMPARE(v.asInteger("KodKU1"), type);
+        QCOMPARE(v.asString("Rejim"), rejim);
+        const double made[] = {v.asFloat("D$Wsk"), v.asFloat("D$Ws_m"), v.asFloat("D$Ws_g"), v.asFloat("Cosf_i")};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(made[i] - figures[i]) <= 1e-9 * qMax(1.0, qAbs(figures[i])),
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(i).arg(made[i]).arg(figures[i])));
+    }
+
+    void createdVariantIsTheChosenRow_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kp");
+        QTest::addColumn<QString>("qfix");
+        QTest::newRow("полная компенсация") << 0 << "0,1"
+                                            << "0";
+        QTest::newRow("не более") << 1 << "0,14"
+                                  << "0";
+        QTest::newRow("не менее") << 2 << "0,12"
+                                  << "10";
+        QTest::newRow("в диапазоне") << 3 << "0,09"
+                                     << "0";
+        QTest::newRow("ближайшее") << 4 << "0,16"
+                                   << "12";
+    }
+    void createdVariantIsTheChosenRow()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kp);
+        QFETCH(QString, qfix);
+        Dialog d;
+        setPanel(d, mode, kp, qfix);
+        d.cmd(Cmd::cmdAddAll)->click();
+        QCOMPARE(d.rows(), 2);
+        // The panel moved on to something else, the catalogue to the other type.
+        setPanel(d, (mode + 2) % 5, "0,08", "0");
+        auto *grid = d.form.findChild<CursorGrid *>("DBGridSel");
+        d.dm().tblSel_KU->first();
+        const qint64 wanted = d.dm().tblSel_KU->asInteger("KodKU1");
+        d.dm().tblsKU1->locate("Kod", wanted == d.first ? d.second : d.first);
+        // The row chosen with the keyboard.
+        QApplication::setActiveWindow(&d.form);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.dm().tblSel_KU->asInteger("KodKU1"), wanted);
+        QCOMPARE(d.dm().tblsKU1->currentKod(), wanted);
+        QCOMPARE(d.form.modePanel()->mode(), mode);
+        QCOMPARE(d.edit("EditKp")->text(), kp);
+        acceptAndCompare(d);
+        // The whole fixed part of a type with modules 25, 25, 10, 5, 5 that 12 comes to.
+        QCOMPARE(d.edit("EditQfix")->text(), qfix == "12" ? "10" : qfix);
+    }
+
+    void createdVariantIsTheOptimum_data()
+    {
+        QTest::addColumn<bool>("npv");
+        QTest::newRow("Оптимум") << false;
+        QTest::newRow("Оптимум по ЧДД") << true;
+    }
+    void createdVariantIsTheOptimum()
+    {
+        QFETCH(bool, npv);
+        Dialog d;
+        for (int mode = 0; mode < 5; ++mode) {
+            setPanel(d, mode, mode % 2 ? "0,1" : "0,14", "0");
+            d.cmd(Cmd::cmdAddAll)->click();
+        }
+        QCOMPARE(d.rows(), 10);
+        setPanel(d, 2, "0,12", "0");
+        d.edit("EditCosf_min")->setText("0,95");
+        d.dm().tblSel_KU->last();
+        if (npv)
+            d.form.optimumNpvButton()->click();
+        else
+            d.cmd(Cmd::cmdOptimum)->click();
+        QVERIFY(d.rec.informations.isEmpty());
+        QCOMPARE(d.dm().tblsKU1->currentKod(), d.dm().tblSel_KU->asInteger("KodKU1"));
+        QCOMPARE(selectionModeCaption(d.form.modePanel()->mode()), d.dm().tblSel_KU->asString("Rejim"));
+        acceptAndCompare(d);
+    }
+
+    void reopenedToAddShowsTheHighlightedRow()
+    {
+        Dialog d;
+        setPanel(d, 4, "0,1", "0");
+        d.dm().tblsKU1->locate("Kod", d.first);
+        d.cmd(Cmd::cmdAdd)->click();
+        setPanel(d, 0, "0,14", "0");
+        d.dm().tblsKU1->locate("Kod", d.second);
+        d.cmd(Cmd::cmdAdd)->click();
+        d.form.hide();
+        // As the main window opens it: the table restricted anew, its first row current.
+        restrictAnalysisToProject(d.dm());
+        d.dm().tblSel_KU->first();
+        const qint64 first = d.dm().tblSel_KU->asInteger("KodKU1");
+        d.form.setVariantFields("1", "0,12");
+        d.form.setAdding(true);
+        d.form.show();
+        QCOMPARE(d.dm().tblsKU1->currentKod(), first);
+        acceptAndCompare(d);
     }
 
     void recommendedRange()

@@ -4,11 +4,15 @@
 #include "core/calc/AnalysisRules.h"
 #include "core/compensation/Analysis.h"
 #include "core/compensation/AnalysisTable.h"
+#include "core/data/AnalysisInputs.h"
+#include "core/data/BillingTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
+#include "core/data/VariantPeriods.h"
 #include "core/NumericChecks.h"
 #include "core/project/EconomicsCommands.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace korvan {
@@ -246,6 +250,27 @@ bool findCandidateInTable(TDataModule1 &data)
     if (!found)
         Messages::information(candidateNotFoundMessage());
     return found;
+}
+
+std::optional<CandidateChoice> followCandidate(TDataModule1 &data)
+{
+    ensureAnalysisRestricted(data);
+    const TTable &table = *data.tblSel_KU;
+    if (table.isEmpty() || !data.tblsKU0->locate(fld::Kod, table.value(fld::KodKU0)) ||
+        !data.tblsKU1->locate(fld::Kod, table.value(fld::KodKU1)))
+        return std::nullopt;
+    CandidateChoice choice;
+    Store &store = data.store();
+    const qint64 project = data.tblProj0->currentKod(), row = table.currentKod();
+    choice.kp = candidateKps(store, project).value(row, DefaultKp);
+    choice.mode.mode = std::max(0, int(selectionModeCaptions().indexOf(table.asString(fld::Rejim))));
+    choice.mode.Cosf_min = table.asOptional(fld::PCosf_min);
+    choice.mode.Cosf_max = table.asOptional(fld::PCosf_max);
+    choice.mode.Cosf_tr = table.asOptional(fld::PCosf_tr);
+    // The row keeps the Qfix typed; its type kept on the largest sum of its smallest modules not above it.
+    const double typed = candidateQfixes(store, project).value(row, 0.0);
+    choice.mode.Qfix = typed > 0 ? largestFixedPart(moduleListOf(*data.tblsKU2, fld::Qstup, fld::Kol_vo), typed) : 0.0;
+    return choice;
 }
 
 const QList<AnalysisSortOrder> &analysisSortOrders()

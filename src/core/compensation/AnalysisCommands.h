@@ -51,6 +51,18 @@ QString candidateNotFoundMessage();
 bool findCandidateInCatalogue(TDataModule1 &data);
 bool findCandidateInTable(TDataModule1 &data);
 
+// What the table's current row was evaluated with, so that the variant made of it is that row:
+// its mode with the cos(f) values it used (those it did not use are empty), its loss coefficient
+// and the fixed part of its type that its Qfix came to.
+struct CandidateChoice {
+    double kp = 0;
+    ModeSettings mode;
+};
+// Moves the catalogue to the company and type of the table's current row and returns the row's
+// settings; nothing for an empty table or a row whose type the catalogue no longer has (the
+// catalogue then stays where it was). Says nothing: the user did not ask for a search.
+std::optional<CandidateChoice> followCandidate(TDataModule1 &data);
+
 // The sort orders of the table: the combo box's captions and their index names, siSrok last.
 struct AnalysisSortOrder {
     QString caption;

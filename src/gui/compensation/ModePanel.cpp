@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/ModuleSwitching.h"
+#include "core/calc/Numbers.h"
 #include "core/data/TTable.h"
 #include "gui/widgets/NumericEdit.h"
 #include "gui/widgets/StepButton.h"
@@ -119,6 +120,15 @@ void ModePanel::takeFromVariant(const TTable &variants)
     }
 }
 
+void ModePanel::setSettings(const ModeSettings &settings)
+{
+    setMode(settings.mode);
+    for (auto [edit, value] :
+         {std::pair{m_min, settings.Cosf_min}, std::pair{m_max, settings.Cosf_max}, std::pair{m_tr, settings.Cosf_tr}})
+        if (value)
+            edit->setText(numberText(*value));
+}
+
 NumericEdit *ModePanel::field(int which) const
 {
     switch (which) {
@@ -131,6 +141,19 @@ NumericEdit *ModePanel::field(int which) const
     default:
         return nullptr;
     }
+}
+
+std::optional<InputProblem> ModePanel::naming(std::optional<InputProblem> problem) const
+{
+    if (problem) {
+        for (auto [which, label] :
+             {std::pair{int(VariantParams::CosfMin), m_minLabel}, std::pair{int(VariantParams::CosfMax), m_maxLabel},
+              std::pair{int(VariantParams::CosfTr), m_trLabel}})
+            if (problem->field == which)
+                problem->message += QStringLiteral("\nПоле «%1»: «%2».")
+                                        .arg(label->text().remove(QLatin1Char(':')).trimmed(), field(which)->text());
+    }
+    return problem;
 }
 
 void ModePanel::enableFields()

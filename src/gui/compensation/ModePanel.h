@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compensation/VariantCommands.h"
+#include "core/InputProblem.h"
 
 #include <QWidget>
 
@@ -28,10 +29,14 @@ public:
     ModeInput input() const;
     // The mode and cos(f) texts of a variant row; mode 0 and the defaults where it has none.
     void takeFromVariant(const TTable &variants);
+    // The mode and the cos(f) values it used; a field it did not use keeps its text.
+    void setSettings(const ModeSettings &settings);
 
     // The field of a problem (VariantParams::CosfMin, CosfMax, CosfTr), or nullptr.
     NumericEdit *field(int which) const;
     QGroupBox *modeGroup() const { return m_group; }
+    // A problem of one of the cos(f) fields names which of the three it is; others pass as they are.
+    std::optional<InputProblem> naming(std::optional<InputProblem> problem) const;
 
 signals:
     void modeChanged(int mode);

@@ -17,6 +17,7 @@
 #include "gui/project/EconomicsColumns.h"
 #include "gui/ui/CommandGuard.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/CommandProgressBar.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/LongWork.h"
@@ -93,6 +94,8 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
 {
     setObjectName(QStringLiteral("SelKU_Fm"));
     setWindowTitle(QStringLiteral("Выбор конденсаторной установки."));
+    // What OK makes: the fields and the catalogue's type; not the tools of the analysis table.
+    m_edits = new EditWatch(this, [this] { return QString::number(m_data.tblsKU1->currentKod()); });
     setSizeGripEnabled(true);
 
     auto *upper = new QWidget(this);
@@ -184,6 +187,8 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
     connect(m_mode, &ModePanel::cosfTextChanged, this, &TSelKU_Fm::UpdateSelectionButtons);
     connect(m_mode, &ModePanel::cosfTextChanged, this, &TSelKU_Fm::UpdateDiapQku);
     connect(m_mode, &ModePanel::modeChanged, this, &TSelKU_Fm::UpdateDiapQku);
+    for (QWidget *tool : std::initializer_list<QWidget *>{m_sort, m_comparison, m_cosf})
+        m_edits->ignore(tool);
     // As large as a laptop's screen allows (the placement fits it to smaller ones).
     resize(1100, 900);
 }
@@ -371,7 +376,7 @@ QWidget *TSelKU_Fm::buildAnalysis()
     layout->addLayout(controls);
 
     auto *grids = new QHBoxLayout;
-    auto *results = new CursorGrid(m_data.tblSel_KU, box);
+    auto *results = m_results = new CursorGrid(m_data.tblSel_KU, box);
     results->setObjectName(QStringLiteral("DBGridSel"));
     results->setColumns(Columns{{fld::Company, "Компания"},
                                 {fld::TipKU, "Тип КУ"},
@@ -467,6 +472,10 @@ void TSelKU_Fm::showEvent(QShowEvent *event)
         const bool any = project.active() && !project.isEmpty();
         m_qmin->setText(any ? project.asString(fld::Qmin) : QString());
         m_qmax->setText(any ? project.asString(fld::Qmax) : QString());
+        if (m_adding)
+            followCandidate();
+        else
+            showVariantRow();
         UpdateDiapQku();
         UpdateSelectionButtons();
         m_var->setFocus();
@@ -499,7 +508,8 @@ void TSelKU_Fm::UpdateSelectionButtons()
 
 bool TSelKU_Fm::checkInput()
 {
-    return !refuseInput(checkSelectionInput(m_kp->text(), m_mode->input()), [this](int f) { return fieldOf(f); });
+    return !refuseInput(m_mode->naming(checkSelectionInput(m_kp->text(), m_mode->input())),
+                        [this](int f) { return fieldOf(f); });
 }
 
 void TSelKU_Fm::runLong(const LongWork::DataCommand &command, Where where)
@@ -523,7 +533,7 @@ void TSelKU_Fm::runLong(const LongWork::DataCommand &command, Where where)
             }
         },
         [this] { m_progress->finish(); });
-    refuseInput(refused, [this](int f) { return fieldOf(f); });
+    refuseInput(m_mode->naming(refused), [this](int f) { return fieldOf(f); });
 }
 
 void TSelKU_Fm::runCommand(int command)
@@ -618,10 +628,27 @@ void TSelKU_Fm::followCandidate()
     const TTable &candidates = *m_data.tblSel_KU;
     if (!candidates.active() || candidates.isEmpty())
         return;
+    std::optional<CandidateChoice> choice;
+    if (!runGuarded([&] { choice = korvan::followCandidate(m_data); }) || !choice)
+        return;
+    m_mode->setSettings(choice->mode);
+    m_kp->setText(numberText(choice->kp));
+    m_qfix->setText(numberText(choice->mode.Qfix));
+    UpdateSelectionButtons();
+}
+
+void TSelKU_Fm::showVariantRow()
+{
+    TTable &candidates = *m_data.tblSel_KU;
+    const TTable &variant = *m_data.tblProj2;
+    bool found = false;
     runGuarded([&] {
-        if (m_data.tblsKU0->locate(fld::Kod, candidates.value(fld::KodKU0)))
-            m_data.tblsKU1->locate(fld::Kod, candidates.value(fld::KodKU1));
+        found = candidates.active() && !candidates.isEmpty() && variant.active() && !variant.isEmpty() &&
+                candidates.locate({fld::KodKU0, fld::KodKU1, fld::Rejim},
+                                  {variant.value(fld::KodKU0), variant.value(fld::KodKU1), variant.value(fld::Rejim)});
     });
+    if (!found)
+        m_results->selectionModel()->clearSelection();
 }
 
 void TSelKU_Fm::btnSprClick()
@@ -637,9 +664,15 @@ void TSelKU_Fm::accept()
     std::optional<InputProblem> problem;
     if (!runGuarded([&] { problem = checkVariantParams(m_data, p, m_adding); }))
         return;
-    if (refuseInput(problem, [this](int f) { return fieldOf(f); }))
+    if (refuseInput(m_mode->naming(problem), [this](int f) { return fieldOf(f); }))
         return;
     QDialog::accept();
+}
+
+void TSelKU_Fm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace korvan {
 
+class EditWatch;
+
 class CommandProgressBar;
 class CursorGrid;
 class ModePanel;
@@ -69,6 +71,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
     void btnSprClick();
     void runCommand(int command);
     void btnAddCatalogueClick();
@@ -88,9 +92,13 @@ private:
     bool checkInput();
     enum Where { Beside, Here };
     void runLong(const LongWork::DataCommand &command, Where where = Beside);
-    // The catalogue shows the type of the analysis row the user chose (a click, the keys,
-    // «Оптимум»): OK then makes the variant of that type.
+    // The catalogue, the mode panel, the loss coefficient and Qfix show what the analysis row the
+    // user chose (a click, the keys, either optimum, the row current on opening) was evaluated
+    // with: OK then makes the variant of that row, with its saving.
     void followCandidate();
+    // On opening to edit a variant: the variant's own row when the table has one, else no row
+    // highlighted, so that the highlight never shows something other than what OK makes.
+    void showVariantRow();
 
     TDataModule1 &m_data;
     TsKUForm *m_catalogue;
@@ -103,9 +111,11 @@ private:
     QComboBox *m_sort = nullptr, *m_comparison = nullptr;
     NumericEdit *m_cosf = nullptr;
     CommandProgressBar *m_progress = nullptr;
+    CursorGrid *m_results = nullptr;
     QToolButton *m_commands[CommandCount] = {};
     QToolButton *m_addCatalogue = nullptr, *m_optimumNpv = nullptr;
     QPushButton *m_ok = nullptr;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan
