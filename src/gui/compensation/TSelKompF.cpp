@@ -6,6 +6,7 @@
 #include "gui/compensation/ModePanel.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 
@@ -20,6 +21,7 @@ TSelKompF::TSelKompF(TDataModule1 &data, QWidget *parent) : QDialog(parent), m_d
 {
     setObjectName(QStringLiteral("SelKompF"));
     setWindowTitle(QStringLiteral("Режим подбора модулей КУ."));
+    m_edits = new EditWatch(this);
 
     auto *ok = new QPushButton(QStringLiteral("ОК"), this);
     QHBoxLayout *buttons = dialogButtonRow(this, ok, QStringLiteral("Справка"), HelpContext);
@@ -42,9 +44,15 @@ void TSelKompF::showEvent(QShowEvent *event)
 
 void TSelKompF::accept()
 {
-    if (refuseInput(checkModeInput(input()), [this](int f) { return m_mode->field(f); }))
+    if (refuseInput(m_mode->naming(checkModeInput(input())), [this](int f) { return m_mode->field(f); }))
         return;
     QDialog::accept();
+}
+
+void TSelKompF::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

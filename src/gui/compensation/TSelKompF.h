@@ -7,6 +7,8 @@
 
 namespace korvan {
 
+class EditWatch;
+
 class ModePanel;
 class TDataModule1;
 
@@ -24,6 +26,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -31,6 +35,7 @@ protected:
 private:
     TDataModule1 &m_data;
     ModePanel *m_mode;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

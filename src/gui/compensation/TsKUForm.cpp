@@ -9,9 +9,12 @@
 #include "core/data/TDataModule1.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/ui/CommandGuard.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/DBNavigator.h"
 
+#include <algorithm>
+#include <array>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -210,6 +213,22 @@ void TsKUForm::btnPasteClick()
     if (!m_buffer.filled())
         return;
     runGuarded([this] { m_buffer.paste(*m_data.tblsKU1); });
+}
+
+void TsKUForm::reject()
+{
+    const std::array<TTable *, 3> levels{m_data.tblsKU2, m_data.tblsKU1, m_data.tblsKU0};
+    const bool typing = std::any_of(levels.begin(), levels.end(), [](const TTable *t) { return t->editing(); });
+    closeAsking(
+        this, typing, [this] { accept(); },
+        [this, levels] {
+            runGuarded([&] {
+                for (TTable *t : levels)
+                    if (t->editing())
+                        t->cancel();
+            });
+            QDialog::reject();
+        });
 }
 
 void TsKUForm::done(int result)

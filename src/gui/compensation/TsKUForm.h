@@ -33,6 +33,9 @@ public slots:
 
     // What was typed into a grid and not yet stored is stored when the window closes.
     void done(int result) override;
+    // Esc and the title bar: a row still being typed is stored after «Сохранить изменения?» (Да),
+    // given up (Нет) or kept open (Отмена); rows already stored stay.
+    void reject() override;
 
 private:
     void updateCopy();

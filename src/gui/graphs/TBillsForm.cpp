@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "gui/graphs/GraphCellDelegate.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 
 #include <QCheckBox>
@@ -54,6 +55,7 @@ TBillsForm::TBillsForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("BillsForm"));
     setWindowTitle(QStringLiteral("Суточный график по счетам."));
+    m_edits = new EditWatch(this);
 
     m_grid->setObjectName(QStringLiteral("GridBills"));
     m_grid->setHorizontalHeaderLabels(
@@ -290,6 +292,12 @@ void TBillsForm::accept()
         return;
     }
     QDialog::accept();
+}
+
+void TBillsForm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

@@ -14,6 +14,8 @@ class QTableWidget;
 
 namespace korvan {
 
+class EditWatch;
+
 // "Суточный график по счетам.": the monthly bills of the current project (one row per month; a
 // month without energies has no bill), the typical graph they scale (industry and enterprise of
 // the catalogue), the bill the project's graph is made from and whether the year is the sum of
@@ -43,6 +45,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 private:
     void fillEnterprises();
@@ -59,6 +63,7 @@ private:
     TypicalOf m_typicalOf;
     int m_monthDay = 0;
     bool m_priming = false;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

@@ -4,6 +4,7 @@
 #include "core/calc/Numbers.h"
 #include "core/Messages.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 
@@ -33,6 +34,7 @@ TBillingForm::TBillingForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("BillingForm"));
     setWindowTitle(QStringLiteral("Тарифы."));
+    m_edits = new EditWatch(this);
 
     auto *zones = new QGroupBox(QStringLiteral("Зоны суток (без зон - тарифы проекта на все сутки)"), this);
     auto *grid = new QGridLayout(zones);
@@ -234,6 +236,12 @@ void TBillingForm::accept()
         return;
     }
     QDialog::accept();
+}
+
+void TBillingForm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace korvan {
 
+class EditWatch;
+
 class NumericEdit;
 
 // "Тарифы": the billing rules of the project. Up to three zone rows (hours from, to, the price of
@@ -37,6 +39,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 private:
     // Reads the fields into m_rules; false (after the message) when one is not a number or a zone
@@ -51,6 +55,7 @@ private:
     NumericEdit *m_lead;
     QPushButton *m_clear;
     BillingRules m_rules;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

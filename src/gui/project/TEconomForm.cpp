@@ -3,6 +3,7 @@
 
 #include "core/Messages.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 
@@ -20,6 +21,7 @@ TEconomForm::TEconomForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("EconomForm"));
     setWindowTitle(QStringLiteral("Экономические параметры."));
+    m_edits = new EditWatch(this);
 
     auto *form = new QFormLayout;
     const std::pair<NumericEdit *, const char *> fields[] = {
@@ -81,6 +83,12 @@ void TEconomForm::accept()
     if (refuseInput(checkEconomicInput(input()), [this](int field) { return fieldWidget(field); }))
         return;
     QDialog::accept();
+}
+
+void TEconomForm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

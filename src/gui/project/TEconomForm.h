@@ -7,6 +7,8 @@
 
 namespace korvan {
 
+class EditWatch;
+
 class NumericEdit;
 
 // "Экономические параметры": the discount rate, the service life, the yearly upkeep and the
@@ -25,9 +27,12 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 private:
     NumericEdit *m_rate, *m_life, *m_maint, *m_mont;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 #include "gui/widgets/StepButton.h"
@@ -28,6 +29,7 @@ TProjForm::TProjForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("ProjForm"));
     setWindowTitle(QStringLiteral("Параметры проекта."));
+    m_edits = new EditWatch(this);
 
     m_name->setObjectName(QStringLiteral("EditName"));
     m_name->setMaxLength(50);
@@ -211,6 +213,12 @@ void TProjForm::accept()
     if (refuseInput(checkProjectParams(params()), [this](int field) { return fieldWidget(field); }))
         return;
     QDialog::accept();
+}
+
+void TProjForm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

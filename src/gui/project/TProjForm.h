@@ -14,6 +14,8 @@ class QTimeEdit;
 
 namespace korvan {
 
+class EditWatch;
+
 class NumericEdit;
 class StepButton;
 
@@ -37,6 +39,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 private:
     StepButton *addStep(NumericEdit *target, double step, const char *name);
@@ -51,6 +55,7 @@ private:
     NumericEdit *m_tarifA;
     NumericEdit *m_tarifQ;
     QLabel *m_zonedA;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

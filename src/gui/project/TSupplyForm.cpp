@@ -3,6 +3,7 @@
 
 #include "core/Messages.h"
 #include "gui/ui/InputProblemBox.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 
@@ -23,6 +24,7 @@ TSupplyForm::TSupplyForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("SupplyForm"));
     setWindowTitle(QStringLiteral("Питание и гармоники."));
+    m_edits = new EditWatch(this);
 
     m_str->setObjectName(QStringLiteral("EditStr"));
     m_uk->setObjectName(QStringLiteral("EditUk"));
@@ -118,6 +120,12 @@ void TSupplyForm::accept()
     if (refuseInput(checkSupplyInput(input()), [this](int field) { return fieldWidget(field); }))
         return;
     QDialog::accept();
+}
+
+void TSupplyForm::reject()
+{
+    closeAsking(
+        this, m_edits->modified(), [this] { accept(); }, [this] { QDialog::reject(); });
 }
 
 } // namespace korvan

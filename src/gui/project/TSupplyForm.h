@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace korvan {
 
+class EditWatch;
+
 class NumericEdit;
 
 // "Питание и гармоники": the supply transformer and network of the project and the harmonic
@@ -31,6 +33,8 @@ public:
 
 public slots:
     void accept() override;
+    // Esc, «Отмена» and the title bar: with changes, «Сохранить изменения?» first.
+    void reject() override;
 
 private:
     NumericEdit *m_str;
@@ -38,6 +42,7 @@ private:
     NumericEdit *m_sscNet;
     QLineEdit *m_harmonics;
     QPushButton *m_clear;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace korvan

@@ -14,6 +14,7 @@
 #include "gui/ui/CommandGuard.h"
 #include "gui/ui/InputProblemBox.h"
 #include "gui/ui/Lib.h"
+#include "gui/ui/SaveQuestion.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/NumericEdit.h"
 
@@ -176,7 +177,17 @@ QWidget *TParRepFm::buildNavigator()
     auto *help = new QPushButton(QStringLiteral("Справка"), panel);
     help->setObjectName(QStringLiteral("btnHelp"));
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(HelpContext); });
+    auto *ok = new QPushButton(QStringLiteral("ОК"), panel);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), panel);
+    cancel->setObjectName(QStringLiteral("btnDialogCancel"));
+    for (QPushButton *b : {ok, cancel, help})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *right = new QVBoxLayout;
+    right->addWidget(ok);
+    right->addWidget(cancel);
     right->addWidget(help);
     right->addStretch();
     layout->addLayout(right);
@@ -705,6 +716,16 @@ void TParRepFm::done(int result)
             return;
     runGuarded([this] { m_data.TableReport->checkBrowseMode(); });
     QDialog::done(result);
+}
+
+void TParRepFm::reject()
+{
+    closeAsking(
+        this, m_report.editing(), [this] { accept(); },
+        [this] {
+            runGuarded([this] { m_report.cancel(); });
+            QDialog::done(QDialog::Rejected);
+        });
 }
 
 void TParRepFm::showEvent(QShowEvent *event)

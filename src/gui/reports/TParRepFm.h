@@ -24,7 +24,9 @@ class TTable;
 // "Параметры отчета.": the report.DB records with their content flags and Word page values. Every
 // control is bound to the current record; a change puts it into the edit state and the navigator's
 // post button (or moving to another record) stores it. The record current on closing is the one
-// the next report uses. No OK or Cancel: it closes with the window's close box.
+// the next report uses. OK stores a record still being edited; Esc, «Отмена» and the title bar ask
+// first («Сохранить изменения?»), Нет giving its changes up. What is stored at once (the
+// economics, summary, contents and resonance boxes, «Исполнитель») stays either way.
 class TParRepFm : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
 
     // Closing keeps what was changed: a record still being edited is stored first.
     void done(int result) override;
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
