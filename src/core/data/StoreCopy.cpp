@@ -124,6 +124,22 @@ bool holdsOnlyDeliveredContents(Store &store)
 
 } // namespace
 
+QList<ProjectTable> projectTables()
+{
+    QStringList inProject{tbl::project0};
+    QList<ProjectTable> out;
+    for (const CopiedTable &t : copiedTables())
+        for (const auto &[column, target] : t.links)
+            if (column == fld::Kod0 && inProject.contains(target)) {
+                out.append({t.name, target, true});
+                inProject << t.name;
+            }
+    for (const BesideTable &t : besideTables())
+        if (inProject.contains(t.owner))
+            out.append({t.name, t.owner, false});
+    return out;
+}
+
 StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
 {
     // Others may write to a shared source while it is read: every table comes from one snapshot,

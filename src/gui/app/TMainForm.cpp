@@ -37,6 +37,7 @@
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TSelKompF.h"
 #include "gui/compensation/TSelKU_Fm.h"
+#include "gui/app/ProjectUndo.h"
 #include "gui/compensation/TsKUForm.h"
 #include "gui/dialogs/HelpWindow.h"
 #include "gui/dialogs/ModalDialog.h"
@@ -210,6 +211,7 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     setWindowTitle(Title);
     setWindowIcon(QIcon(programPicture(64, 64)));
 
+    m_undoSteps = new ProjectUndo(data, this);
     buildActions();
     buildMenus();
     buildToolBar();
@@ -254,6 +256,10 @@ TMainForm::TMainForm(TDataModule1 &data, QWidget *parent)
     m_parRepFm = new TParRepFm(data, this);
     m_storeForm = new TStoreForm(this);
 
+    connect(m_undoSteps, &ProjectUndo::restored, this, [this] {
+        afterProjectCommand();
+        RefreshCharacteristics();
+    });
     // Both come once after a command's commit, never from inside it.
     connect(data.tblProj0, &TTable::currentChanged, this, &TMainForm::refreshCharacteristicsIfMoved);
     connect(data.tblProj0, &TTable::rowsChanged, this, &TMainForm::refreshCharacteristicsIfMoved);
@@ -351,6 +357,10 @@ void TMainForm::buildActions()
         connect(a, &QAction::triggered, this, c.slot);
         m_actions.insert(a->objectName(), a);
     }
+    for (QAction *a : {m_undoSteps->undoAction(), m_undoSteps->redoAction()}) {
+        addAction(a);
+        m_actions.insert(a->objectName(), a);
+    }
     action("mnHelp")->setShortcut(QKeySequence::HelpContents);
     action("mnCreate")->setShortcut(QKeySequence::New);
     action("mnOpen")->setShortcut(QKeySequence::Open);
@@ -377,6 +387,7 @@ void TMainForm::buildMenus()
          {"mnCreate", "mnOpen", "mnEdit", "mnEconom", "mnSupply", "mnBilling", "mnDelete", "mnSaveAs", nullptr,
           "mnRecalc", "mnZoneBill", "mnDiagSut", "mnDiagPar", nullptr, "mnWordReport", "mnPdfReport", nullptr,
           "mnExit"});
+    menu("mnEditMenu", QStringLiteral("П&равка"), {"mnUndo", "mnRedo"});
     menu("mnLoad", QStringLiteral("&Нагрузка"),
          {"mnAddSutGraf", "mnEditSutGraf", "mnBillsGraf", nullptr, "mnAddSutGrafSpr"});
     menu("mnKU", QStringLiteral("&КУ"),
@@ -636,6 +647,7 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::afterProjectCommand()
 {
+    m_undoSteps->followProject();
     if (m_recent)
         m_recent->remember();
     SetCaption();
@@ -671,10 +683,13 @@ void TMainForm::editProjectParams(const ProjectParams &params)
         // New tariffs or day counts recalculate every period and variant: beside the window, with
         // «Отмена», at one-minute data too.
         const ProjectParams typed = m_projForm->params();
-        const bool refused = result == QDialog::Accepted &&
-                             !runLongCommand(this, m_data, QStringLiteral("Параметры проекта"),
-                                             QStringLiteral("Пересчет проекта по новым параметрам..."),
-                                             [typed](TDataModule1 &d, const Progress &) { editProject(d, typed); });
+        bool refused = false;
+        if (result == QDialog::Accepted)
+            m_undoSteps->record(QStringLiteral("изменение параметров проекта"), [&] {
+                refused = !runLongCommand(this, m_data, QStringLiteral("Параметры проекта"),
+                                          QStringLiteral("Пересчет проекта по новым параметрам..."),
+                                          [typed](TDataModule1 &d, const Progress &) { editProject(d, typed); });
+            });
         afterProjectCommand();
         // A refused edit (on a server: another user changed the project meanwhile, and the data
         // are re-read) must not lose what the user typed: the window opens again with it, to be
@@ -695,9 +710,11 @@ void TMainForm::mnEconomClick()
         if (result != QDialog::Accepted)
             return;
         const EconomicInput input = m_economForm->input();
-        runLongCommand(this, m_data, QStringLiteral("Экономические показатели"),
-                       QStringLiteral("Пересчет экономических показателей..."),
-                       [input](TDataModule1 &d, const Progress &) { setProjectEconomics(d, input); });
+        m_undoSteps->record(QStringLiteral("изменение экономических параметров"), [&] {
+            runLongCommand(this, m_data, QStringLiteral("Экономические показатели"),
+                           QStringLiteral("Пересчет экономических показателей..."),
+                           [input](TDataModule1 &d, const Progress &) { setProjectEconomics(d, input); });
+        });
     });
 }
 
@@ -708,9 +725,11 @@ void TMainForm::mnSupplyClick()
     m_supplyForm->setInput(currentSupplyInput(m_data), currentProjectHasSupply(m_data));
     openModal(m_supplyForm, [this](int result) {
         if (result == TSupplyForm::Set)
-            runGuarded([this] { setSupply(m_data, m_supplyForm->input()); });
+            m_undoSteps->record(QStringLiteral("изменение питания и гармоник"),
+                                [this] { runGuarded([this] { setSupply(m_data, m_supplyForm->input()); }); });
         else if (result == TSupplyForm::Clear)
-            runGuarded([this] { clearSupply(m_data); });
+            m_undoSteps->record(QStringLiteral("удаление данных питания и гармоник"),
+                                [this] { runGuarded([this] { clearSupply(m_data); }); });
         // The check's columns are kept beside the variants' table: show what it found now.
         m_grid2->viewport()->update();
         afterProjectCommand();
@@ -725,7 +744,9 @@ void TMainForm::mnBillingClick()
     m_billingForm->setRules(billingRules(m_data.store(), kod));
     openModal(m_billingForm, [this, kod](int result) {
         if (result == QDialog::Accepted)
-            runGuarded([this, kod] { setBillingRules(m_data.store(), kod, m_billingForm->rules()); });
+            m_undoSteps->record(QStringLiteral("изменение тарифов"), [this, kod] {
+                runGuarded([this, kod] { setBillingRules(m_data.store(), kod, m_billingForm->rules()); });
+            });
         afterProjectCommand();
     });
 }
@@ -863,11 +884,25 @@ void TMainForm::afterGraphCommand()
     UpdateCommands();
 }
 
-void TMainForm::replaceGraph(const QList<LoadPeriod> &periods)
+void TMainForm::replaceGraph(const QString &step, const QList<LoadPeriod> &periods)
 {
-    runLongCommand(this, m_data, QStringLiteral("Суточный график нагрузки"),
-                   QStringLiteral("Пересчет вариантов по новому графику..."),
-                   [&](TDataModule1 &d, const Progress &) { replaceProjectGraph(d, periods); });
+    m_undoSteps->record(step, [&] {
+        runLongCommand(this, m_data, QStringLiteral("Суточный график нагрузки"),
+                       QStringLiteral("Пересчет вариантов по новому графику..."),
+                       [&](TDataModule1 &d, const Progress &) { replaceProjectGraph(d, periods); });
+    });
+}
+
+bool TMainForm::mayReplaceGraph(const QString &by)
+{
+    // A graph the user typed or imported is his own work: replaced only when he says so.
+    if (m_data.tblProj1->isEmpty() || projectMonthlyBills(m_data.store(), m_data.tblProj0->currentKod()))
+        return true;
+    return Messages::question(
+        QStringLiteral("Заменить суточный график нагрузки проекта (периодов: %1) графиком %2? Замену можно отменить: "
+                       "«Правка» → «Отменить».")
+            .arg(m_data.tblProj1->recordCount())
+            .arg(by));
 }
 
 void TMainForm::mnAddSutGrafClick()
@@ -880,8 +915,9 @@ void TMainForm::mnAddSutGrafClick()
             return;
         QList<LoadPeriod> periods;
         if (runGuarded(
-                [&] { periods = scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()); }))
-            replaceGraph(periods);
+                [&] { periods = scaledTypicalGraph(*m_data.tblSutGr2, m_sutGrForm->pmax(), m_sutGrForm->qmax()); }) &&
+            mayReplaceGraph(QStringLiteral("из справочника характерных графиков")))
+            replaceGraph(QStringLiteral("замена графика по характерному"), periods);
         afterGraphCommand();
     });
 }
@@ -900,7 +936,10 @@ void TMainForm::mnBillsGrafClick()
     openModal(m_billsForm, [this](int result) {
         if (result != QDialog::Accepted)
             return;
-        runGuarded([this] { applyProjectBills(m_data, m_billsForm->request()); });
+        if (!mayReplaceGraph(QStringLiteral("по счетам")))
+            return;
+        m_undoSteps->record(QStringLiteral("замена графика по счетам"),
+                            [this] { runGuarded([this] { applyProjectBills(m_data, m_billsForm->request()); }); });
         afterGraphCommand();
     });
 }
@@ -918,7 +957,7 @@ void TMainForm::mnEditSutGrafClick()
             return;
         QList<LoadPeriod> periods;
         if (runGuarded([&] { periods = graphPeriods(m_addSutGrForm->rows()); }))
-            replaceGraph(periods);
+            replaceGraph(QStringLiteral("ввод суточного графика"), periods);
         afterGraphCommand();
     });
 }
@@ -986,8 +1025,11 @@ void TMainForm::mnKUAddClick()
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
             const VariantParams params = m_selKUForm->params();
-            runLongCommand(this, m_data, QStringLiteral("Добавление варианта"), QStringLiteral("Расчет варианта..."),
-                           [&](TDataModule1 &d, const Progress &) { addVariant(d, params); });
+            m_undoSteps->record(QStringLiteral("добавление варианта"), [&] {
+                runLongCommand(this, m_data, QStringLiteral("Добавление варианта"),
+                               QStringLiteral("Расчет варианта..."),
+                               [&](TDataModule1 &d, const Progress &) { addVariant(d, params); });
+            });
         }
         afterVariantCommand();
     });
@@ -1012,9 +1054,11 @@ void TMainForm::mnKUEditClick()
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
             const VariantParams params = m_selKUForm->params();
-            runLongCommand(this, m_data, QStringLiteral("Редактирование варианта"),
-                           QStringLiteral("Расчет варианта..."),
-                           [&](TDataModule1 &d, const Progress &) { editVariant(d, params); });
+            m_undoSteps->record(QStringLiteral("изменение варианта"), [&] {
+                runLongCommand(this, m_data, QStringLiteral("Редактирование варианта"),
+                               QStringLiteral("Расчет варианта..."),
+                               [&](TDataModule1 &d, const Progress &) { editVariant(d, params); });
+            });
         }
         afterVariantCommand();
     });
@@ -1029,7 +1073,7 @@ void TMainForm::mnKUDeleteClick()
     if (!Messages::cautiousQuestion(QStringLiteral("Удалить вариант %1 (конденсаторная установка «%2»)?")
                                         .arg(v.asString(fld::VarNum), v.asString(fld::TipKU))))
         return;
-    runGuarded([this] { deleteVariant(m_data); });
+    m_undoSteps->record(QStringLiteral("удаление варианта"), [this] { runGuarded([this] { deleteVariant(m_data); }); });
     afterVariantCommand();
 }
 
@@ -1040,8 +1084,10 @@ void TMainForm::podbor(bool allVariants)
     openModal(m_selKompForm, [this, allVariants](int result) {
         if (result == QDialog::Accepted) {
             const auto input = m_selKompForm->input();
-            runLongCommand(this, m_data, QStringLiteral("Подбор ступеней"), QStringLiteral("Подбор ступеней..."),
-                           [&](TDataModule1 &d, const Progress &) { reselectModules(d, input, allVariants); });
+            m_undoSteps->record(QStringLiteral("подбор модулей"), [&] {
+                runLongCommand(this, m_data, QStringLiteral("Подбор ступеней"), QStringLiteral("Подбор ступеней..."),
+                               [&](TDataModule1 &d, const Progress &) { reselectModules(d, input, allVariants); });
+            });
         }
         afterVariantCommand();
     });

@@ -14,6 +14,7 @@ namespace korvan {
 class CharacteristicGrid;
 class CommandProgressBar;
 class CursorGrid;
+class ProjectUndo;
 class RecentProjects;
 class TAboutForm;
 class TAddSutGrF;
@@ -147,7 +148,10 @@ private:
     void afterProjectCommand();
     void editProjectParams(const ProjectParams &params);
     void afterGraphCommand();
-    void replaceGraph(const QList<LoadPeriod> &periods);
+    // The step's name for «Правка» → «Отменить» and the new graph.
+    void replaceGraph(const QString &step, const QList<LoadPeriod> &periods);
+    // Before a graph made of something else replaces the project's own: the question, true to go on.
+    bool mayReplaceGraph(const QString &by);
     void scheduleUpdateCommands();
     void refreshCharacteristicsIfMoved();
     void afterVariantCommand();
@@ -160,6 +164,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     CommandProgressBar *m_progress = nullptr;
     RecentProjects *m_recent = nullptr;
+    ProjectUndo *m_undoSteps = nullptr;
     QLabel *m_statusPanel = nullptr;
     QSplitter *m_splitter = nullptr;
     CharacteristicGrid *m_gridS = nullptr, *m_gridM = nullptr, *m_gridG = nullptr;
@@ -184,6 +189,9 @@ private:
     TParRepFm *m_parRepFm = nullptr;
     THintForm *m_hintForm = nullptr;
     std::unique_ptr<WordApplication> m_word;
+
+public:
+    ProjectUndo *undoSteps() const { return m_undoSteps; }
     bool m_updatePending = false;
     quint64 m_shownEpoch = 0; // the store's epoch when the characteristic grids were filled
 };
