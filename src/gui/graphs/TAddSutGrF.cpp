@@ -473,7 +473,10 @@ bool TAddSutGrF::CheckTable()
     const auto problem = m_table.check();
     if (!problem)
         return true;
-    Messages::error(problem->message);
+    // The row and the column, as the grid shows them: a long graph hides the row in question.
+    Messages::error(problem->message + QStringLiteral("\nСтрока %1, поле «%2».")
+                                           .arg(problem->row + 1)
+                                           .arg(m_model->headerData(problem->column, Qt::Horizontal).toString()));
     m_table.setCurrentRow(problem->row);
     m_grid->setCurrentIndex(m_model->index(problem->row, problem->column));
     m_grid->setFocus(Qt::OtherFocusReason);
