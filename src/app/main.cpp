@@ -37,22 +37,6 @@ public:
     void warning(const QString &text) override { box(QMessageBox::Warning, QStringLiteral("Предупреждение"), text); }
     bool question(const QString &text) override { return ask(text, QMessageBox::Yes); }
     bool cautiousQuestion(const QString &text) override { return ask(text, QMessageBox::No); }
-    // Да is the default; Esc is Отмена, back to the window.
-    korvan::SaveAnswer saveQuestion(const QString &text) override
-    {
-        hideSplash();
-        QMessageBox m(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
-        m.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
-        m.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
-        m.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-        m.setDefaultButton(QMessageBox::Yes);
-        m.setEscapeButton(QMessageBox::Cancel);
-        const int answer = m.exec();
-        return answer == QMessageBox::Yes  ? korvan::SaveAnswer::Save
-               : answer == QMessageBox::No ? korvan::SaveAnswer::Discard
-                                           : korvan::SaveAnswer::Cancel;
-    }
 
     // A server's password at start-up: typed, never shown, kept by nobody once connected.
     std::optional<QString> password(const QString &text)

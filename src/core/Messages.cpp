@@ -76,16 +76,6 @@ bool Messages::cautiousQuestion(const QString &text)
     return onMainThread([&] { return current->cautiousQuestion(text); });
 }
 
-SaveAnswer Messages::saveQuestion(const QString &text)
-{
-    SaveAnswer answer = SaveAnswer::Cancel;
-    onMainThread([&] {
-        answer = current->saveQuestion(text);
-        return true;
-    });
-    return answer;
-}
-
 MessageSink *Messages::install(MessageSink *sink)
 {
     MessageSink *previous = current == &defaultSink ? nullptr : current;

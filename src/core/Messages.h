@@ -5,10 +5,6 @@
 
 namespace korvan {
 
-// The answers to «Сохранить изменения?» asked when a window with changes is closed: keep them,
-// give them up, or go back to the window.
-enum class SaveAnswer { Save, Discard, Cancel };
-
 // Where the program's messages go: message boxes in the program, standard error in the
 // command-line program, a recorder in the tests. Exactly one sink is installed at a time.
 class MessageSink {
@@ -21,12 +17,6 @@ public:
     virtual bool question(const QString &text) = 0;
     // The same with No as the default answer, for what cannot be undone (a deletion).
     virtual bool cautiousQuestion(const QString &text) { return question(text); }
-    // Да / Нет / Отмена before changes are lost; where nobody can answer, the changes are given up
-    // as a window closed without OK gives them up.
-    virtual SaveAnswer saveQuestion(const QString &text)
-    {
-        return question(text) ? SaveAnswer::Save : SaveAnswer::Discard;
-    }
 };
 
 class Messages {
@@ -36,7 +26,6 @@ public:
     static void warning(const QString &text);
     static bool question(const QString &text);
     static bool cautiousQuestion(const QString &text);
-    static SaveAnswer saveQuestion(const QString &text);
 
     // Installs a sink and returns the previous one; nullptr restores the default (standard error,
     // questions answered No).

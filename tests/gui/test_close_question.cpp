@@ -14,6 +14,7 @@
 #include "core/reports/ReportSettings.h"
 #include "gui/app/TMainForm.h"
 #include "gui/reports/TParRepFm.h"
+#include "gui/ui/SaveQuestion.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,9 +98,24 @@ enum How { Esc, CancelButton, TitleBar };
 class TestCloseQuestion : public QObject {
     Q_OBJECT
 
+    // «Сохранить изменения?» asked, and the answers to give, first first; Нет once they run out.
+    struct SaveAnswers {
+        QStringList asked;
+        QList<SaveAnswer> answers;
+        SaveAnswers()
+        {
+            setSaveAnswerer([this](const QString &text) {
+                asked << text;
+                return answers.isEmpty() ? SaveAnswer::Discard : answers.takeFirst();
+            });
+        }
+        ~SaveAnswers() { setSaveAnswerer({}); }
+    };
+
     struct Main {
         TestData td;
         MessageRecorder rec;
+        SaveAnswers save;
         std::unique_ptr<TMainForm> form;
         Main()
         {
@@ -159,9 +175,9 @@ private slots:
         const QString before = w.stored(m.dm());
         w.change(d, m.dm());
         const SaveAnswer given[] = {SaveAnswer::Save, SaveAnswer::Discard, SaveAnswer::Cancel};
-        m.rec.saveAnswers = {given[answer]};
+        m.save.answers = {given[answer]};
         close(d, How(how), w);
-        QCOMPARE(m.rec.saveQuestions, QStringList{"Сохранить изменения?"});
+        QCOMPARE(m.save.asked, QStringList{"Сохранить изменения?"});
         QVERIFY2(m.rec.errors.isEmpty(), qPrintable(m.rec.errors.join('\n')));
         switch (given[answer]) {
         case SaveAnswer::Save:
@@ -175,9 +191,9 @@ private slots:
         case SaveAnswer::Cancel:
             // Still open with what was typed: closed again, it asks again.
             QVERIFY(d->isVisible());
-            m.rec.saveAnswers = {SaveAnswer::Discard};
+            m.save.answers = {SaveAnswer::Discard};
             close(d, How(how), w);
-            QCOMPARE(m.rec.saveQuestions.size(), 2);
+            QCOMPARE(m.save.asked.size(), 2);
             QVERIFY(!d->isVisible());
             QCOMPARE(w.stored(m.dm()), before);
             break;
@@ -198,7 +214,7 @@ private slots:
         QDialog *d = m.open(w);
         QVERIFY(d);
         QTest::keyClick(d, Qt::Key_Escape);
-        QVERIFY(m.rec.saveQuestions.isEmpty());
+        QVERIFY(m.save.asked.isEmpty());
         QVERIFY(!d->isVisible());
     }
 };

@@ -19,15 +19,8 @@ bool MessageRecorder::cautiousQuestion(const QString &text)
     return question(text);
 }
 
-SaveAnswer MessageRecorder::saveQuestion(const QString &text)
-{
-    saveQuestions << text;
-    return saveAnswers.isEmpty() ? SaveAnswer::Discard : saveAnswers.takeFirst();
-}
-
 void MessageRecorder::clear()
 {
-    saveQuestions.clear();
     cautiousQuestions.clear();
     errors.clear();
     informations.clear();

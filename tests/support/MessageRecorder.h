@@ -30,7 +30,6 @@ public:
     }
     bool question(const QString &text) override;
     bool cautiousQuestion(const QString &text) override;
-    SaveAnswer saveQuestion(const QString &text) override;
 
     void clear();
 
@@ -39,10 +38,6 @@ public:
     QStringList cautiousQuestions;
     // Answers to the next questions, first first; No once they run out.
     QList<bool> answers;
-    // «Сохранить изменения?» asked, apart from the questions above, and the answers to it, first
-    // first; Нет once they run out, as a window closed without OK gives its changes up.
-    QStringList saveQuestions;
-    QList<SaveAnswer> saveAnswers;
 
 private:
     MessageSink *m_previous;

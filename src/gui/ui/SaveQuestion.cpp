@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -23,11 +25,21 @@ SaveAnswerer &answerer()
 
 void setSaveAnswerer(SaveAnswerer a) { answerer() = std::move(a); }
 
-SaveAnswer askSaveChanges(QWidget *, const QString &text)
+SaveAnswer askSaveChanges(QWidget *parent, const QString &text)
 {
     if (answerer())
         return answerer()(text);
-    return Messages::saveQuestion(text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes  ? SaveAnswer::Save
+           : answer == QMessageBox::No ? SaveAnswer::Discard
+                                       : SaveAnswer::Cancel;
 }
 
 void closeAsking(QWidget *window, bool modified, const std::function<void()> &save,

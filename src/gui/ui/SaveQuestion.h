@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Messages.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -14,10 +12,10 @@ namespace korvan {
 
 // «Сохранить изменения?» with Да / Нет / Отмена, asked when a window with unsaved changes is
 // closed: Да (the default) keeps them, Нет gives them up, Отмена (and Esc) goes back to the window.
-// Asked through Messages, so that tests answer it.
+enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer askSaveChanges(QWidget *parent, const QString &text = QStringLiteral("Сохранить изменения?"));
 
-// Tests may answer the question themselves; an empty answerer asks through Messages again.
+// Tests answer the question themselves; an empty answerer restores the message box.
 using SaveAnswerer = std::function<SaveAnswer(const QString &text)>;
 void setSaveAnswerer(SaveAnswerer answerer);
 
