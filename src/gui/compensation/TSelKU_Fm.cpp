@@ -18,6 +18,7 @@
 #include "gui/ui/CommandGuard.h"
 #include "gui/ui/InputProblemBox.h"
 #include "gui/ui/SaveQuestion.h"
+#include "gui/ui/WindowPlacement.h"
 #include "gui/widgets/CommandProgressBar.h"
 #include "gui/widgets/CursorGrid.h"
 #include "gui/widgets/LongWork.h"
@@ -466,6 +467,16 @@ QWidget *TSelKU_Fm::fieldOf(int which) const
 
 void TSelKU_Fm::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous() && !m_sized) {
+        // The whole screen it opens on: the catalogue, the mode and the analysis rows side by side
+        // want every pixel of it.
+        m_sized = true;
+        const QRect area = WindowPlacement::availableArea(this);
+        if (!area.isEmpty()) {
+            resize(area.size() - WindowPlacement::frameAllowance(this));
+            WindowPlacement::place(this, area);
+        }
+    }
     if (!event->spontaneous()) {
         m_mode->takeFromVariant(*m_data.tblProj2);
         const TTable &project = *m_data.tblProj0;

@@ -103,6 +103,7 @@ private:
     TDataModule1 &m_data;
     TsKUForm *m_catalogue;
     bool m_adding = true;
+    bool m_sized = false;
     NumericEdit *m_var = nullptr;
     NumericEdit *m_kp = nullptr;
     NumericEdit *m_qfix = nullptr;

@@ -4,9 +4,11 @@
 #include "gui/ui/CommandGuard.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -118,16 +120,25 @@ void CursorGrid::setColumns(const QVector<CursorModel::Column> &columns)
 }
 
 // Every column is read whole: names (companies, types, projects), the numbers a command writes
-// (a compensated current of 438,25 A must not show as "438,…") and the numbers the user typed.
-// Each fits its rows' widest visible text after every change of the rows, up to a limit and never
-// narrower than its title, so a wide value of one project does not leave its column wide in the
-// next. While a number is being typed its column keeps its width: the rows change only once it
-// is posted.
+// (a compensated current of 438,25 A must not show as "438,…", a price of 157 800 as "1578") and
+// the numbers the user typed. Each fits its rows' widest text after every change of the rows, up
+// to a limit and never narrower than its title, so a wide value of one project does not leave its
+// column wide in the next. The texts are measured whether or not the grid is shown yet (a hidden
+// grid has no visible rows to measure), over the first rows of a long table. While a number is
+// being typed its column keeps its width: the rows change only once it is posted.
 void CursorGrid::widenColumns()
 {
+    constexpr int MeasuredRows = 2000;
+    const int rows = qMin(m_model->rowCount(), MeasuredRows);
+    const QFontMetrics metrics(font());
+    // The cell's margins as the item delegate lays text out, and a little air.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
     for (int c = 0; c < m_model->columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < rows; ++r)
+            widest = qMax(widest, metrics.horizontalAdvance(m_model->index(r, c).data(Qt::DisplayRole).toString()));
         const int title = qMax(horizontalHeader()->sectionSizeHint(c), 48);
-        const int wanted = qMax(qMin(sizeHintForColumn(c), 280), title);
+        const int wanted = qMax(qMin(widest + margins, 280), title);
         if (wanted != columnWidth(c))
             setColumnWidth(c, wanted);
     }
