@@ -76,6 +76,21 @@ private slots:
         QVERIFY(!v.isNull("Srok")); // the price and a saving give a payback
     }
 
+    // Added or built anew, a variant's compensated graph is shown from its first period.
+    void compensatedGraphShownFromItsStart()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        createExampleProject(dm);
+        addCatalogueType(dm, "Фирма", "УКМ-70", 70, 0.005, 35000, {{25, 2}, {10, 1}, {5, 2}});
+        addVariant(dm, params("1", 0));
+        QCOMPARE(dm.tblProj3->recordCount(), 2);
+        QCOMPARE(dm.tblProj3->recNo(), 0);
+        dm.tblProj3->last();
+        editVariant(dm, params("1", 2));
+        QCOMPARE(dm.tblProj3->recNo(), 0);
+    }
+
     void catalogueValuesCopied()
     {
         TestData td;

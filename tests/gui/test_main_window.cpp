@@ -549,6 +549,19 @@ private slots:
         QVERIFY(!items().join(' ').contains("Цех 8"));
         QCOMPARE(m.dm().tblProj0->asString("Name"), "Цех 6");
         QCOMPARE(items().size(), 7);
+
+        // Deleted here, a project leaves the list at once.
+        m.rec.answers = {true};
+        m.action("mnDelete")->trigger();
+        QVERIFY(!items().join(' ').contains("Цех 6"));
+        // A restart goes on with the project used last, not the first one of the store.
+        m.form->findChild<QAction *>("mnRecent3")->trigger();
+        const QString last = m.dm().tblProj0->asString("Name");
+        QVERIFY(last != "Цех 1");
+        m.dm().tblProj0->first();
+        m.build();
+        QCOMPARE(m.dm().tblProj0->asString("Name"), last);
+        QCOMPARE(items().first(), "&1 " + last);
     }
 
     void saveAsCancelled()

@@ -224,6 +224,7 @@ void addVariant(TDataModule1 &data, const VariantParams &params)
     copyModuleSet(data);
     buildVariantPeriods(data, variantSettings(data, params));
     refreshVariantResults(data.store(), data.tblProj0->currentKod(), v.currentKod());
+    data.tblProj3->first(); // the variant's compensated graph is shown from its start
     command.commit();
 }
 
@@ -242,6 +243,7 @@ void editVariant(TDataModule1 &data, const VariantParams &params)
     TDataModule1::deleteAllRows(*data.tblProj3);
     buildVariantPeriods(data, variantSettings(data, params));
     refreshVariantResults(data.store(), data.tblProj0->currentKod(), v.currentKod());
+    data.tblProj3->first(); // the variant's compensated graph is shown from its start
     command.commit();
 }
 

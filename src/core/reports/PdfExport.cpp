@@ -54,6 +54,12 @@ QString findLibreOffice()
 
 void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressControl *control)
 {
+    ConvertToPdf(docxPath, pdfPath, control, {});
+}
+
+void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressControl *control,
+                  const LongConversionQuestion &ask)
+{
     checkOutputFile(pdfPath);
     const QString soffice = findLibreOffice();
     if (soffice.isEmpty())
@@ -77,6 +83,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
     QDir().mkpath(outDir);
 
     const PdfEstimate estimate = PdfEstimate::ofDocx(input);
+    if (ask && estimate.seconds > LongConversionSeconds && !ask(estimate.text()))
+        throw Abort();
     if (control)
         control->setStep(QStringLiteral("Преобразование в PDF программой LibreOffice: %1.").arg(estimate.text()));
     report(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/reports/ProjectReport.h"
 
 #include <QString>
@@ -21,6 +23,14 @@ QString findLibreOffice();
 // pages. The control (if any) sees the step with the estimate of pages and time, and the advance;
 // its cancel ends the conversion. Failures raise a KorvanError.
 void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressControl *control = nullptr);
+
+// A conversion estimated at more than this waits for `ask` (given the estimate's text, on any
+// thread) when one is given; false stops it before LibreOffice starts, as a cancel does. The
+// command-line program asks nothing.
+inline constexpr int LongConversionSeconds = 5 * 60;
+using LongConversionQuestion = std::function<bool(const QString &estimate)>;
+void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressControl *control,
+                  const LongConversionQuestion &ask);
 
 // The project report (allVariants) or the variant report with the current report settings,
 // written as a PDF file and nothing else. The control sees the report and then the conversion.

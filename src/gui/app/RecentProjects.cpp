@@ -1,6 +1,7 @@
 #include "gui/app/RecentProjects.h"
 
 #include "core/data/Fields.h"
+#include "core/data/Statement.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
@@ -18,7 +19,25 @@ RecentProjects::RecentProjects(TDataModule1 &data, QMenu *menu, QAction *before,
                                QObject *parent)
     : QObject(parent), m_data(data), m_menu(menu), m_before(before), m_opened(std::move(opened))
 {
+    // A restart goes on with the project used last, while the store still has it.
+    runGuarded([this] {
+        for (const Entry &e : entries())
+            if (m_data.tblProj0->locate(fld::Kod, e.kod))
+                break;
+    });
     remember();
+}
+
+bool RecentProjects::exists(qint64 kod) const
+{
+    bool found = true;
+    runGuarded([&] {
+        Statement &q = m_data.store().prepared(QStringLiteral("SELECT 1 FROM \"project0.db\" WHERE \"Kod\"=?"));
+        q.bind(0, kod);
+        found = q.next();
+        q.reset();
+    });
+    return found;
 }
 
 QString RecentProjects::key() const
@@ -56,6 +75,11 @@ void RecentProjects::remember()
 {
     const TTable &projects = *m_data.tblProj0;
     QList<Entry> list = entries();
+    // A project deleted (here or by another user of a server) leaves the list.
+    const qsizetype listed = list.size();
+    list.removeIf([this](const Entry &e) { return !exists(e.kod); });
+    if (list.size() != listed)
+        save(list);
     if (!projects.isEmpty()) {
         const Entry current{projects.currentKod(), projects.asString(fld::Name)};
         list.removeIf([&](const Entry &e) { return e.kod == current.kod; });

@@ -13,8 +13,8 @@ namespace korvan {
 class TDataModule1;
 
 // The projects the user worked on last in this store, newest first: «Проект» lists them as
-// 1..8, to go back to one with two keys. A project deleted since is dropped from the list with a
-// message. The list is kept in the user's settings, one per store.
+// 1..8, to go back to one with two keys; the program starts on the first of them. A project
+// deleted leaves the list. The list is kept in the user's settings, one per store.
 class RecentProjects : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ public:
 
 private:
     void save(const QList<Entry> &entries) const;
+    bool exists(qint64 kod) const;
     void rebuild();
     void open(const Entry &entry);
     QString key() const;

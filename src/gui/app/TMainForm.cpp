@@ -805,9 +805,13 @@ void TMainForm::mnRecalcClick()
 {
     if (m_data.tblProj0->isEmpty())
         return;
-    runLongCommand(this, m_data, QStringLiteral("Пересчет данных"), QStringLiteral("Пересчет данных проекта..."),
-                   [](TDataModule1 &d, const Progress &) { recalculateProject(d); });
+    const bool done =
+        runLongCommand(this, m_data, QStringLiteral("Пересчет данных"), QStringLiteral("Пересчет данных проекта..."),
+                       [](TDataModule1 &d, const Progress &) { recalculateProject(d); });
     RefreshCharacteristics();
+    // F5 leaves the figures as they were when they were right: the status bar says it was done.
+    statusBar()->showMessage(done ? QStringLiteral("Данные проекта пересчитаны.")
+                                  : QStringLiteral("Пересчет данных проекта не выполнен."));
 }
 
 void TMainForm::mnSaveAsClick()
@@ -864,9 +868,19 @@ void TMainForm::exportReport(bool allVariants, bool pdf)
     if (d.tblProj0->isEmpty() || d.tblProj1->isEmpty() || (!allVariants && d.tblProj2->isEmpty()))
         return;
     QString path;
-    runGuarded([&] { path = runReportExport(this, d, *m_word, allVariants, pdf); });
-    if (path.isEmpty())
+    bool cancelled = false;
+    runGuarded([&] {
+        try {
+            path = runReportExport(this, d, *m_word, allVariants, pdf);
+        } catch (const Abort &) {
+            cancelled = true;
+        }
+    });
+    if (path.isEmpty()) {
+        statusBar()->showMessage(cancelled ? QStringLiteral("Экспорт отчета отменен.")
+                                           : QStringLiteral("Экспорт отчета не выполнен."));
         return;
+    }
     // The document opens as Word stayed open with it; the notice says where it is either way.
     DocumentOpener::current().open(path);
     announceSaved(this, path);

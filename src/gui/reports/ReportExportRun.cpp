@@ -57,7 +57,12 @@ QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &wo
     }
     if (!pdf)
         return word.documentPath();
-    work.beside([&] { ConvertToPdf(docx, pdfPath, &control); });
+    // A conversion of many minutes is the user's choice: asked first, beside the work's dialog.
+    const LongConversionQuestion ask = [](const QString &estimate) {
+        return Messages::question(
+            QStringLiteral("Преобразование отчета в PDF займет много времени (%1). Продолжить?").arg(estimate));
+    };
+    work.beside([&] { ConvertToPdf(docx, pdfPath, &control, ask); });
     return pdfPath;
 }
 
