@@ -307,7 +307,7 @@ QByteArray PgEngine::numberedPlaceholders(const QString &sql, int *count)
 namespace {
 
 // libpq speaks English (its translations are seldom installed): the usual causes are told in
-// Russian, with libpq's own words after them for whoever looks into it.
+// Russian alone; an unknown one keeps libpq's own words, the only ones there are.
 QString connectionFailureReason(const QString &why)
 {
     struct Cause {
@@ -329,7 +329,7 @@ QString connectionFailureReason(const QString &why)
     for (const Cause &c : known)
         if (why.contains(QLatin1String(c.english), Qt::CaseInsensitive) &&
             (!c.alsoEnglish || why.contains(QLatin1String(c.alsoEnglish))))
-            return QString::fromUtf8(c.russian) + QStringLiteral(" (") + why.simplified() + u')';
+            return QString::fromUtf8(c.russian);
     return why;
 }
 
