@@ -234,7 +234,7 @@ QWidget *TSelKU_Fm::buildVariantFields()
     m_qfix->setAlignment(Qt::AlignRight);
     m_qfix->setToolTip(QStringLiteral("Наименьшие модули установки, включенные во всех периодах; в таблице анализа - "
                                       "наибольшая сумма наименьших модулей не выше этого значения"));
-    auto *qfixLabel = new QLabel(QStringLiteral("Постоянно включено Qfix, квар:"), box);
+    auto *qfixLabel = new QLabel(QStringLiteral("Постоянно включено Qfix, кВАр:"), box);
     qfixLabel->setBuddy(m_qfix);
     grid->addWidget(qfixLabel, 2, 0);
     grid->addWidget(m_qfix, 2, 1);

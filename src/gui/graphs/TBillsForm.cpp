@@ -59,7 +59,7 @@ TBillsForm::TBillsForm(QWidget *parent)
 
     m_grid->setObjectName(QStringLiteral("GridBills"));
     m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Wp, кВт·ч"), QStringLiteral("Wq, квар·ч"), QStringLiteral("Рабочих дней")});
+        {QStringLiteral("Wp, кВтч"), QStringLiteral("Wq, кВАрч"), QStringLiteral("Рабочих дней")});
     QStringList months(std::begin(MonthNames), std::end(MonthNames));
     m_grid->setVerticalHeaderLabels(months);
     m_grid->setItemDelegate(new GraphCellDelegate(m_grid));
@@ -250,7 +250,7 @@ void TBillsForm::showMaxima()
             return;
         }
         const BillsOutcome out = billsOutcome(bills);
-        m_maxima->setText(QStringLiteral("Максимумы графика: Pmax = %1 кВт, Qmax = %2 квар")
+        m_maxima->setText(QStringLiteral("Максимумы графика: Pmax = %1 кВт, Qmax = %2 кВАр")
                               .arg(fixedText(R(out.maxima.Pmax, 2), 2), fixedText(R(out.maxima.Qmax, 2), 2)));
     } catch (const InputError &) {
         m_maxima->setText(QStringLiteral("Максимумы графика: -"));
@@ -259,7 +259,7 @@ void TBillsForm::showMaxima()
 
 void TBillsForm::showMonths(const BillMonthTable &table)
 {
-    QStringList headers{QStringLiteral("Месяц"), QStringLiteral("Wp, кВт·ч"), QStringLiteral("Wq, квар·ч")};
+    QStringList headers{QStringLiteral("Месяц"), QStringLiteral("Wp, кВтч"), QStringLiteral("Wq, кВАрч")};
     for (const QString &v : table.variants)
         headers << QStringLiteral("Экономия, вар. %1").arg(v);
     m_months->clear();
