@@ -65,11 +65,12 @@ const QList<Window> &windows()
              d->findChild<QComboBox *>("CmbOtrasl")->setCurrentText("Машиностроение");
              d->findChild<QComboBox *>("CmbName")->setCurrentText("Механический завод, двухсменный режим");
              auto *grid = d->findChild<QTableWidget *>("GridBills");
-             for (int month = 0; month < 12; ++month) {
-                 grid->item(month, 1)->setText("30000");
-                 grid->item(month, 2)->setText("20000");
-                 grid->item(month, 3)->setText("21");
-             }
+             for (int month = 0; month < 12; ++month)
+                 for (auto [column, text] : {std::pair{0, "30000"}, std::pair{1, "20000"}, std::pair{2, "21"}}) {
+                     if (!grid->item(month, column))
+                         grid->setItem(month, column, new QTableWidgetItem);
+                     grid->item(month, column)->setText(QString::fromUtf8(text));
+                 }
          },
          [](TDataModule1 &dm) {
              return QString::number(projectMonthlyBills(dm.store(), dm.tblProj0->currentKod()).has_value());

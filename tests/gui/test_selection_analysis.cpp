@@ -144,7 +144,8 @@ private slots:
         d.edit("EditCosf_max")->setText("0,9");
         d.cmd(Cmd::cmdAdd)->click();
         QCOMPARE(d.rec.errors, QStringList{"Значение минимального значения коэффициента мощности должно быть меньше "
-                                           "максимального значения коэффициента мощности."});
+                                           "максимального значения коэффициента мощности.\n"
+                                           "Поле «Минимальное значение cos(f)»: «0,95»."});
         QCOMPARE(d.form.focusWidget(), d.edit("EditCosf_min"));
         QCOMPARE(d.rows(), 0);
     }
@@ -320,9 +321,10 @@ private slots:
         QCOMPARE(d.dm().tblsKU1->currentKod(), wanted);
         QCOMPARE(d.form.modePanel()->mode(), mode);
         QCOMPARE(d.edit("EditKp")->text(), kp);
+        // The fixed part the row's type kept on: of modules 25, 25, 10, 5, 5 the 10 (or 12) typed
+        // comes to 10; of 20, 20 to none.
+        QCOMPARE(d.edit("EditQfix")->text(), wanted == d.first && qfix != "0" ? "10" : "0");
         acceptAndCompare(d);
-        // The whole fixed part of a type with modules 25, 25, 10, 5, 5 that 12 comes to.
-        QCOMPARE(d.edit("EditQfix")->text(), qfix == "12" ? "10" : qfix);
     }
 
     void createdVariantIsTheOptimum_data()
