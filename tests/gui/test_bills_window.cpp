@@ -28,6 +28,7 @@ const QString Industry = QStringLiteral("Машиностроение");
 const QString Enterprise = QStringLiteral("Механический завод, двухсменный режим");
 
 void setCell(QTableWidget *grid, int row, int column, const QString &text) { grid->item(row, column)->setText(text); }
+QString cellText(QTableWidget *grid, int row, int column) { return grid->item(row, column)->text(); }
 
 // The dialog of a main window on the example project with one variant, opened by its command.
 TBillsForm *openBills(TMainForm &form)
@@ -77,9 +78,17 @@ private slots:
         dialog->findChild<QComboBox *>("CmbBasis")->setCurrentIndex(1); // the largest Wp: January
         QVERIFY(dialog->maximaLabel()->text().startsWith("Максимумы графика: Pmax = "));
         QVERIFY(!dialog->maximaLabel()->text().contains("-"));
+        // The graph the user typed goes only when he says so; Нет keeps the dialog with its bills.
+        dialog->findChild<QPushButton *>("btnOK")->click();
+        QCOMPARE(rec.questions.size(), 1);
+        QVERIFY2(rec.questions.first().contains("можно отменить"), qPrintable(rec.questions.first()));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(cellText(grid, 0, 0), "60000");
+        rec.answers = {true};
         dialog->findChild<QPushButton *>("btnOK")->click();
         QCOMPARE(rec.errors, QStringList());
         QVERIFY(!dialog->isVisible());
+        QCOMPARE(form.findChild<QAction *>("mnUndo")->text(), "&Отменить: замена графика по счетам");
 
         // The graph is the typical one scaled to January's bill over the project's 21 days.
         double wp = 0;

@@ -176,7 +176,12 @@ private slots:
         m.trigger("mnAddSutGraf");
         edit(m.catalogue(), "EditPmax")->setText("5");
         edit(m.catalogue(), "EditQmax")->setText("100");
+        // The project's own graph goes after the question, which says the replacement can be undone.
+        m.rec.answers = {true};
         click(m.catalogue(), "btnOK");
+        QCOMPARE(m.rec.questions.size(), 1);
+        QVERIFY(m.rec.questions.first().contains("можно отменить"));
+        m.rec.clear();
         QVERIFY(samePeriods(m.projectPeriods(), {{0, 8, 2, 33}, {8, 24, 5, 100}}));
         QCOMPARE(m.dm().tblProj2->currentKod(), variant);
         for (TTable *v = m.dm().tblProj2; !v->eof(); v->next())
@@ -327,7 +332,8 @@ private slots:
         QVERIFY(!e->findChild<QPushButton *>("btnSprav")->isEnabled());
         e->grid()->model()->setData(e->grid()->model()->index(1, 2), "120");
         click(e, "btnOK");
-        QCOMPARE(m.rec.errors, QStringList{"Значения полей \"P, %\" и \"Q, %\" должны быть в пределах от 0 до 100 %."});
+        QCOMPARE(m.rec.errors, QStringList{"Значения полей \"P, %\" и \"Q, %\" должны быть в пределах от 0 до 100 %.\n"
+                                           "Строка 2, поле «P, %»."});
         e->grid()->model()->setData(e->grid()->model()->index(1, 2), "70");
         click(e, "btnOK");
         QVERIFY(!e->isVisible());

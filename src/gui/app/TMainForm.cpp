@@ -947,10 +947,9 @@ void TMainForm::mnBillsGrafClick()
                        [&store](const QString &industry, const QString &enterprise) {
                            return catalogueTypicalGraph(store, industry, enterprise);
                        });
+    m_billsForm->setConfirm([this] { return mayReplaceGraph(QStringLiteral("по счетам")); });
     openModal(m_billsForm, [this](int result) {
         if (result != QDialog::Accepted)
-            return;
-        if (!mayReplaceGraph(QStringLiteral("по счетам")))
             return;
         m_undoSteps->record(QStringLiteral("замена графика по счетам"),
                             [this] { runGuarded([this] { applyProjectBills(m_data, m_billsForm->request()); }); });

@@ -291,6 +291,8 @@ void TBillsForm::accept()
         refuseAt(fieldWidget(e.field()), e.message());
         return;
     }
+    if (m_confirm && !m_confirm())
+        return;
     QDialog::accept();
 }
 

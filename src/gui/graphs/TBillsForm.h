@@ -39,6 +39,10 @@ public:
     MonthlyBills request() const;
     QWidget *fieldWidget(int field);
 
+    // Asked last by OK, once the bills passed their checks (whether the project's own graph may
+    // go): false keeps the dialog open with what was typed.
+    void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
+
     QTableWidget *billsGrid() const { return m_grid; }
     QTableWidget *monthsGrid() const { return m_months; }
     QLabel *maximaLabel() const { return m_maxima; }
@@ -61,6 +65,7 @@ private:
     QLabel *m_maxima;
     QList<QPair<QString, QStringList>> m_names;
     TypicalOf m_typicalOf;
+    std::function<bool()> m_confirm;
     int m_monthDay = 0;
     bool m_priming = false;
     EditWatch *m_edits = nullptr;
