@@ -2,14 +2,15 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/AnalysisRules.h"
+#include "core/calc/NumericChecks.h"
 #include "core/compensation/Analysis.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/compensation/AnalysisTable.h"
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillingTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/data/VariantPeriods.h"
-#include "core/NumericChecks.h"
 #include "core/project/EconomicsCommands.h"
 
 #include <algorithm>

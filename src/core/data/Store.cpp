@@ -393,6 +393,12 @@ void Store::migrate(int fromVersion)
         case 6:
             createBillTables(*this);
             break;
+        case 7:
+            // The day's sums add the periods' unrounded values (they added the stored, rounded
+            // ones): the totals of every stored project are worked out again, and may move by a
+            // few hundredths; those of a graph of minutes by more.
+            refreshAllProjectResults(*this);
+            break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")
                                   .arg(m_engine->placeText(), QString::number(v)));
