@@ -66,17 +66,10 @@ bool holdsOnlyDeliveredContents(Store &store)
 
 QList<ProjectTable> projectTables()
 {
-    QStringList inProject{tbl::project0};
     QList<ProjectTable> out;
-    for (const CopiedTable &t : copiedTables())
-        for (const auto &[column, target] : t.links)
-            if (column == fld::Kod0 && inProject.contains(target)) {
-                out.append({t.name, target, true});
-                inProject << t.name;
-            }
-    for (const BesideTable &t : besideTables())
-        if (inProject.contains(t.owner))
-            out.append({t.name, t.owner, false});
+    for (const RegisteredTable &t : tableRegistry())
+        if (t.followsProject() && t.ownerTable && QLatin1String(t.ownerColumn) == fld::Kod0)
+            out.append({QString::fromLatin1(t.name), QString::fromLatin1(t.ownerTable), t.ownKeys()});
     return out;
 }
 
