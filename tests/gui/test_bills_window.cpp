@@ -2,6 +2,7 @@
 // maxima, the graph it makes, the table of the months and the dialog's help.
 #include "MessageRecorder.h"
 #include "ProjectFixture.h"
+#include "SaveAnswers.h"
 
 #include "core/compensation/VariantCommands.h"
 #include "core/data/Fields.h"
@@ -113,7 +114,11 @@ private slots:
                 months->item(5, 3)->text().replace(',', '.').toDouble());
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("60000"));
         QVERIFY(yearly->isChecked());
+        // Opened again on what is stored and left as it is, it closes without a question.
+        SaveAnswers save;
         dialog->reject();
+        QCOMPARE(save.asked, QStringList());
+        QVERIFY(!dialog->isVisible());
     }
 
     // Refused input shows the message and puts the focus where it is to be mended.
@@ -160,7 +165,13 @@ private slots:
         if (focus == "GridBills")
             QCOMPARE(dialog->billsGrid()->currentRow(), row);
         QCOMPARE(loadPeriodsOf(*td.data->tblProj1).size(), before.size());
+        // Closed with the bills typed, it asks; Нет gives them up and leaves the graph as it was.
+        SaveAnswers save;
         dialog->reject();
+        QCOMPARE(save.asked, QStringList{"Сохранить изменения?"});
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(loadPeriodsOf(*td.data->tblProj1).size(), before.size());
+        QCOMPARE(rec.errors, QStringList{message});
     }
 
     void helpButtonOpensItsPage()
@@ -174,7 +185,9 @@ private slots:
         dialog->findChild<QPushButton *>("btnHelp")->click();
         QCOMPARE(HelpWindow::instance()->source(), QUrl("qrc:/help/36.html"));
         HelpWindow::instance()->close();
+        SaveAnswers save;
         dialog->reject();
+        QVERIFY(!dialog->isVisible());
     }
 };
 

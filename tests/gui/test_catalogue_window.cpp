@@ -3,6 +3,7 @@
 // format, and the copy and paste of an installation type.
 #include "MessageRecorder.h"
 #include "ProjectFixture.h"
+#include "SaveAnswers.h"
 
 #include "core/compensation/VariantCommands.h"
 #include "gui/compensation/TsKUForm.h"
@@ -37,6 +38,8 @@ class TestCatalogueWindow : public QObject {
     struct Window {
         TestData td;
         MessageRecorder rec;
+        // A row being typed when the window is closed is given up unless a test answers otherwise.
+        SaveAnswers save;
         TsKUForm form{*td.data};
         TDataModule1 &dm() { return *td.data; }
         void press(int level, DBNavigator::Button b) { form.navigator(level)->button(b)->click(); }
@@ -193,7 +196,10 @@ private slots:
         w.form.show();
         type(w.form.grid(1), "Cena", "1250,5");
         QCOMPARE(w.dm().tblsKU1->state(), TTable::State::Edit);
+        // Closed while a row is typed, it asks; Да stores the row.
+        w.save.answers = {SaveAnswer::Save, SaveAnswer::Save};
         w.form.close();
+        QCOMPARE(w.save.asked, QStringList{"Сохранить изменения?"});
         QCOMPARE(w.dm().tblsKU1->state(), TTable::State::Browse);
         TTable other(*w.td.store, "sKU1.DB");
         other.open();
@@ -203,6 +209,7 @@ private slots:
         w.form.show();
         type(w.form.grid(1), "Unom", "");
         w.form.close();
+        QCOMPARE(w.save.asked.size(), 2);
         QCOMPARE(w.rec.errors, QStringList{"Заполнение всех полей, кроме поля \"Цена\", обязательно."});
         QCOMPARE(w.dm().tblsKU1->state(), TTable::State::Edit);
     }
