@@ -45,6 +45,12 @@ QList<QStringList> parseRows(const QString &text)
     return rows;
 }
 
+// A refusal of the table's check names the row and the column of the cell it puts the cursor in.
+QString atCell(const QString &message, QPoint cell, const QStringList &headers)
+{
+    return message + QStringLiteral("\nСтрока %1, поле «%2».").arg(cell.x() + 1).arg(headers.value(cell.y()));
+}
+
 } // namespace
 
 class TestGraphEditor : public QObject {
@@ -202,7 +208,8 @@ private slots:
         QCOMPARE(f.rows()[1], (QStringList{"1", "2", "", ""}));
         selectCell(f, 10, 0);
         click(f, "btnTest");
-        QCOMPARE(rec.errors, QStringList{"Заполнение всех ячеек таблицы обязательно."});
+        QCOMPARE(rec.errors,
+                 QStringList{atCell("Заполнение всех ячеек таблицы обязательно.", QPoint(0, 2), ProjectHeaders)});
         QCOMPARE(currentCell(f), QPoint(0, 2));
         QCOMPARE(f.focusWidget(), f.grid());
     }
@@ -222,7 +229,8 @@ private slots:
         }
         click(f, "btnTest");
         QCOMPARE(rec.errors,
-                 QStringList{"Для периода замеров значение поля \"Т2\" должно быть меньше либо равно 24 часам."});
+                 QStringList{atCell("Для периода замеров значение поля \"Т2\" должно быть меньше либо равно 24 часам.",
+                                    QPoint(4, 1), ProjectHeaders)});
         QCOMPARE(currentCell(f), QPoint(4, 1));
     }
 
@@ -317,7 +325,7 @@ private slots:
             QVERIFY(rec.errors.isEmpty());
             QCOMPARE(currentCell(f), QPoint(0, 3));
         } else {
-            QCOMPARE(rec.errors, QStringList{message});
+            QCOMPARE(rec.errors, QStringList{atCell(message, cell, headers)});
             QCOMPARE(currentCell(f), cell);
             QVERIFY(rec.informations.isEmpty());
         }
