@@ -92,7 +92,17 @@ class TestMainWindow : public QObject {
 
     static void click(QWidget *dialog, const char *button) { dialog->findChild<QPushButton *>(button)->click(); }
 
+    // The user's settings of this case alone: a restart opens the project used last in a store, and
+    // a store of an earlier case, its file gone, may leave its identity to a new store of this one.
+    std::unique_ptr<QTemporaryDir> m_config;
+
 private slots:
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config->path());
+    }
+
     void commandStates_data()
     {
         QTest::addColumn<QString>("state");
@@ -212,6 +222,7 @@ private slots:
                               "Пересчет данных / Оплата по зонам... / Просмотр суточных графиков... / "
                               "Просмотр диаграмм... / - / "
                               "Экспорт отчета в Microsoft Word... / Экспорт отчета в PDF... / - / Выход",
+                              "Правка: Отменить / Повторить",
                               "Нагрузка: Добавить суточный график... / Редактировать суточный график... / "
                               "Суточный график по счетам... / - / "
                               "Добавить суточный график в справочник...",
@@ -418,6 +429,7 @@ private slots:
         m.dm().tblProj0->first();
         m.build();
         m.form->SetCaption();
+        QCOMPARE(m.form->windowTitle(), "Korvan Vkp 1.0. Склад.");
         m.button("btnOpen")->click();
         TOpenForm *dialog = m.form->openForm();
         // The projects are listed by name while the dialog is open.
