@@ -74,6 +74,12 @@ private slots:
             // its width (a picture may scroll; a page of a tab is checked when it shows).
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
+            // A window that takes the whole of its screen when it opens (the test's screen, not the
+            // small one) takes the whole of the small one.
+            if (w->size() == WindowPlacement::availableArea(w).size() - WindowPlacement::frameAllowance(w)) {
+                w->resize(room);
+                WindowPlacement::place(w, SmallScreen);
+            }
             for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
                 if (!area->widget() || area->window() != w || !area->widgetResizable() || !area->isVisibleTo(w))
                     continue;
