@@ -3,6 +3,7 @@
 // and their step buttons, and what add, edit, delete and module selection leave in the tables.
 #include "MessageRecorder.h"
 #include "ProjectFixture.h"
+#include "SaveAnswers.h"
 
 #include "core/calc/ModuleSwitching.h"
 #include "core/compensation/VariantCommands.h"
@@ -53,6 +54,8 @@ class TestVariantCommands : public QObject {
     struct Main {
         TestData td;
         MessageRecorder rec;
+        // A dialog closed with changes gives them up unless a test answers otherwise.
+        SaveAnswers save;
         std::unique_ptr<TMainForm> form;
         qint64 type = 0;
         Main()
@@ -119,6 +122,9 @@ private slots:
         QCOMPARE(m.sel()->focusWidget(), m.edit(m.sel(), "EditVar"));
         QCOMPARE(m.dm().tblProj2->recordCount(), 1);
         m.sel()->reject();
+        QCOMPARE(m.save.asked, QStringList{"Сохранить изменения?"});
+        QVERIFY(!m.sel()->isVisible());
+        QCOMPARE(m.dm().tblProj2->recordCount(), 1);
 
         // Another project may use the same number.
         createExampleProject(m.dm(), "Цех 2");
@@ -189,9 +195,11 @@ private slots:
         QTest::addColumn<QString>("tr");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("minimum above maximum") << 3 << "0,95"
-                                               << "0,9"
-                                               << "0,97" << MinMaxMessage << "EditCosf_min";
+        QTest::newRow("minimum above maximum")
+            << 3 << "0,95"
+            << "0,9"
+            << "0,97" << MinMaxMessage + "\nПоле «Минимальное значение cos(f)»: «0,95»."
+            << "EditCosf_min";
         QTest::newRow("equal limits pass") << 3 << "0,95"
                                            << "0,95"
                                            << "0,97"
@@ -199,10 +207,12 @@ private slots:
                                            << "";
         QTest::newRow("required above 1") << 4 << "0,92"
                                           << "0,98"
-                                          << "1,2" << AboveOneMessage << "EditCosf_tr";
+                                          << "1,2" << AboveOneMessage + "\nПоле «Требуемое значение cos(f)»: «1,2»."
+                                          << "EditCosf_tr";
         QTest::newRow("maximum above 1") << 1 << "0,92"
                                          << "1,2"
-                                         << "0,97" << AboveOneMessage << "EditCosf_max";
+                                         << "0,97" << AboveOneMessage + "\nПоле «Максимальное значение cos(f)»: «1,2»."
+                                         << "EditCosf_max";
         // A disabled field is not checked.
         QTest::newRow("disabled field ignored") << 2 << "0,92"
                                                 << "1,2"
@@ -337,7 +347,9 @@ private slots:
             m.chooseMode(dialog, CosInRange);
             m.edit(dialog, "EditCosf_min")->setText("0,5");
             dialog->reject();
+            QVERIFY2(!dialog->isVisible(), command);
         }
+        QCOMPARE(m.save.asked, QStringList(3, "Сохранить изменения?"));
     }
 
     void activationTakesTheVariantsMode()
@@ -445,6 +457,7 @@ private slots:
         m.click("btnKUPodbor");
         m.chooseMode(m.komp(), CosNearest);
         m.komp()->findChild<QPushButton *>("btnCancel")->click();
+        QCOMPARE(m.save.asked, QStringList{"Сохранить изменения?"});
         QVERIFY(!m.komp()->isVisible());
         QCOMPARE(m.dm().tblProj2->asString("Rejim"), selectionModeCaptions()[FullCompensation]);
     }
