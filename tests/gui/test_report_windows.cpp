@@ -2,6 +2,7 @@
 // window producing their documents.
 #include "MessageRecorder.h"
 #include "ReportFixture.h"
+#include "SaveAnswers.h"
 #include "SavedReport.h"
 
 #include "core/data/ReportFrontTables.h"
@@ -111,7 +112,10 @@ private slots:
         Dialog d;
         d.click(F::SutGr);
         QVERIFY(d.report().editing());
+        // Closed with a change, it asks; Да stores the record.
+        SaveAnswers save(SaveAnswer::Save);
         d.fm->close();
+        QCOMPARE(save.asked, QStringList{"Сохранить изменения?"});
         QVERIFY(!d.report().editing());
         QCOMPARE(storedFlag(d.t, "SutGr"), QVariant(false));
         QCOMPARE(storedFlag(d.t, "SutGrPrim"), QVariant(false));
