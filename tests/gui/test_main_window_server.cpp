@@ -15,6 +15,7 @@
 #include "core/reports/WordApplication.h"
 
 #include <QAction>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,7 +25,17 @@ using namespace korvan::test;
 class TestMainWindowServer : public QObject {
     Q_OBJECT
 
+    // The user's settings of this case alone: a window opens the project used last in a store, and
+    // the cases share one database.
+    std::unique_ptr<QTemporaryDir> m_config;
+
 private slots:
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config->path());
+    }
+
     void followsAnotherUsersCommits()
     {
         const QString url = qEnvironmentVariable("KORVAN_TEST_PG_URL");
