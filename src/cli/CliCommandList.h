@@ -23,5 +23,6 @@ QByteArray supplyCommand(Context &context);
 QByteArray billingCommand(Context &context);
 QByteArray storeCopyCommand(Context &context);
 QByteArray billsCommand(Context &context);
+QByteArray controllerCommand(Context &context);
 
 } // namespace korvan::cli

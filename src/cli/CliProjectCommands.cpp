@@ -3,6 +3,7 @@
 #include "cli/CliCommandList.h"
 #include "cli/CliContext.h"
 #include "cli/CliBilling.h"
+#include "cli/CliController.h"
 #include "cli/CliEconomics.h"
 #include "cli/CliSupply.h"
 #include "cli/CliSupport.h"
@@ -15,6 +16,7 @@
 #include "core/calc/Numbers.h"
 #include "core/compensation/VariantCommands.h"
 #include "core/data/BillingTables.h"
+#include "core/data/ControllerTables.h"
 #include "core/data/Schema.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -133,6 +135,7 @@ void addVariantFromJson(TDataModule1 &data, const QJsonObject &in)
     p.mode.cosfTr = numberText(in, fld::Cosf_tr, p.mode.cosfTr);
     p.qfix = numberText(in, QStringLiteral("Qfix"), p.qfix);
     addVariant(data, p);
+    importController(data.store(), data.tblProj2->currentKod(), in.value(QStringLiteral("controller")));
 }
 
 QByteArray kodResult(qint64 kod) { return json::object({{fld::Kod, QByteArray::number(kod)}}); }
@@ -246,6 +249,10 @@ QByteArray exportProject(Context &context)
         if (const double qfix = variantQfix(d.store(), d.tblProj2->currentKod()); qfix != 0.0) {
             member("Qfix");
             put(json::value(qfix));
+        }
+        if (const ControllerSettings c = variantController(d.store(), d.tblProj2->currentKod()); c.isSet()) {
+            member("controller");
+            put(controllerJson(c));
         }
     });
     // The economics follow the tables, so readers of the tables see the export as before.

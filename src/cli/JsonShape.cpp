@@ -37,6 +37,16 @@ const JsonShape Typical{"Типовой график (`typical`)", {
     {.name = "Qmax", .kind = K::Number, .meaning = "максимальная реактивная мощность, квар (100)", .max = MaxPower},
 }};
 
+const JsonShape Controller{"Регулятор реактивной мощности (`variants.controller`)", {
+    {.name = "Cos_target", .kind = K::Number, .meaning = "целевой cos(f), 0,7-1 (Cosf_min варианта, без него 0,95)"},
+    {.name = "Band", .kind = K::Number, .meaning = "порог срабатывания, квар: больше 0, не больше мощности установки (0,65 наименьшей ступени)", .excludes = "Ck"},
+    {.name = "Ck", .kind = K::Number, .meaning = "порог как C/k, А на стороне 5 А трансформатора тока (вместе с CT)"},
+    {.name = "CT", .kind = K::Number, .meaning = "первичный ток трансформатора тока, А"},
+    {.name = "Delay", .kind = K::Number, .meaning = "задержка переключения, с, 0-3600 (40)"},
+    {.name = "Reclose", .kind = K::Number, .meaning = "время разряда до повторного включения ступени, с, 0-3600 (60)"},
+    {.name = "Life", .kind = K::Number, .meaning = "ресурс контактора, коммутаций, целое не меньше 1000 (100000)"},
+}};
+
 const JsonShape Variant{"Вариант компенсации (элемент `variants`)", {
     {.name = "VarNum", .kind = K::Integer, .meaning = "номер варианта (следующий свободный)", .min = 1, .max = MaxCode},
     {.name = "KodKU1", .kind = K::Integer, .meaning = "код установки в справочнике (вместо Company и TipKU)", .min = 1, .max = MaxCode},
@@ -48,6 +58,7 @@ const JsonShape Variant{"Вариант компенсации (элемент `
     {.name = "Cosf_max", .kind = K::Number, .meaning = "наибольший cos(f)", .min = 0, .max = 1},
     {.name = "Cosf_tr", .kind = K::Number, .meaning = "требуемый cos(f)", .min = 0, .max = 1},
     {.name = "Qfix", .kind = K::Number, .meaning = "постоянно включенная часть установки, квар: сумма наименьших модулей (0)", .min = 0, .max = MaxPower},
+    {.name = "controller", .kind = K::Object, .meaning = "регулятор реактивной мощности (без него - параметры по умолчанию)", .nested = &Controller},
 }};
 
 const JsonShape Supply{"Питание и гармоники (`supply`)", {

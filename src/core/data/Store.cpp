@@ -3,6 +3,7 @@
 
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillingTables.h"
+#include "core/data/ControllerTables.h"
 #include "core/data/BillTables.h"
 #include "core/data/EconomicsTables.h"
 #include "core/data/ReportFrontTables.h"
@@ -336,6 +337,7 @@ void Store::createSchema()
     createReportFrontTables(*this);
     createBillingTables(*this);
     createBillTables(*this);
+    createControllerTable(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -392,6 +394,9 @@ void Store::migrate(int fromVersion)
             break;
         case 6:
             createBillTables(*this);
+            break;
+        case 7:
+            createControllerTable(*this);
             break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")

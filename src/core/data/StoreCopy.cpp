@@ -82,6 +82,7 @@ const QList<BesideTable> &besideTables()
         {"bills.db", tbl::project0},
         {"billset.db", tbl::project0},
         {"billgraph.db", tbl::project0},
+        {"controller.db", tbl::project2},
     };
     return tables;
 }

@@ -3,6 +3,7 @@
 #include "core/project/ProjectCommands.h"
 
 #include "core/data/BillingTables.h"
+#include "core/data/ControllerTables.h"
 #include "core/data/BillTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
@@ -94,6 +95,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
         CopiedVariant &variant =
             copied.emplace_back(CopiedVariant{proj2->currentKod(), variants.value(fld::KodKU1), {}});
         storeVariantQfix(store, variant.kod, variantQfix(store, variants.currentKod()));
+        storeVariantController(store, variant.kod, variantController(store, variants.currentKod()));
         for (modules.first(); !modules.eof(); modules.next())
             copyRecord(modules, *proj5);
         // The switched modules of all the variant's periods at once: on a server, reading them
