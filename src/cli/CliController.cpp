@@ -42,20 +42,18 @@ QByteArray rounded(const std::optional<double> &v, int d)
     return v ? json::value(R(*v, d)) : QByteArray("null");
 }
 
-// Refuses settings the variant cannot take, naming the option (or the key) and the value.
+// Refuses settings the variant cannot take, naming the option that set the field (or, for the
+// settings of an imported file, the field) and the value.
 void setChecked(Store &store, qint64 variantKod, const ControllerSettings &s, bool options)
 {
-    try {
-        setVariantController(store, variantKod, s);
-    } catch (const KorvanError &e) {
-        if (!options)
-            throw;
-        // The message names the field; the option that set it leads.
+    if (const auto problem = checkVariantController(store, variantKod, s)) {
+        QString option;
         for (const SettingKey &k : Keys)
-            if (e.message().contains(QStringLiteral("\"%1\"").arg(QLatin1String(k.key))))
-                throw KorvanError(QStringLiteral("%1: %2").arg(QLatin1String(k.option), e.message()));
-        throw;
+            if (options && problem->field == QLatin1String(k.key))
+                option = QLatin1String(k.option) + QStringLiteral(": ");
+        throw KorvanError(option + problem->message);
     }
+    storeVariantController(store, variantKod, s);
 }
 
 QByteArray resultJson(qint64 projectKod, const VariantController &vc)

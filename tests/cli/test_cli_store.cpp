@@ -105,13 +105,14 @@ private slots:
             while (q.next())
                 tables << q.value(0).toString();
             // The fifteen of the original format first, the resonance check's, the economics', the
-            // analysis rows', the report settings', the billing rules' and the bills' tables beside them.
-            QCOMPARE(tables.size(), 32);
+            // analysis rows', the report settings', the billing rules', the bills' and the controller's
+            // tables beside them.
+            QCOMPARE(tables.size(), 33);
             QCOMPARE(tables.mid(15),
                      (QStringList{"supply.db", "sKU1_detuning.db", "project2_harmonics.db", "sel_ku_harmonics.db",
                                   "report_resonance.db", "econom.db", "econrep.db", "sel_ku_kp.db", "report_front.db",
                                   "report_engineer.db", "billing.db", "billing_zones.db", "project2_qfix.db",
-                                  "sel_ku_qfix.db", "bills.db", "billset.db", "billgraph.db"}));
+                                  "sel_ku_qfix.db", "bills.db", "billset.db", "billgraph.db", "controller.db"}));
             for (const auto &[table, fields] : expected) {
                 QVERIFY2(q.exec(QString("PRAGMA table_info(\"%1\")").arg(table)), qPrintable(table));
                 QStringList found;

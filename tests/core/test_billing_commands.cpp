@@ -124,11 +124,13 @@ private slots:
             td.store->exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(QLatin1String(trigger)));
         for (const char *table : {BillingZonesTable, BillingTable, VariantQfixTable, CandidateQfixTable})
             td.store->exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
-        // Nor the bills' tables of the next step.
+        // Nor the tables of the later steps: the bills' and the controller's.
         for (const char *table : {"bills.db", "billset.db", "billgraph.db"}) {
             td.store->exec(QStringLiteral("DROP TRIGGER \"%1:project\"").arg(QLatin1String(table)));
             td.store->exec(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
         }
+        td.store->exec(QStringLiteral("DROP TRIGGER \"controller.db:variant\""));
+        td.store->exec(QStringLiteral("DROP TABLE \"controller.db\""));
         td.store->exec(QStringLiteral("PRAGMA user_version=5"));
         td.reopen();
         QCOMPARE(td.store->scalar("PRAGMA user_version").toInt(), Store::SchemaVersion);

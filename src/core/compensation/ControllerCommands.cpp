@@ -102,15 +102,19 @@ double installationPower(const VariantRow &v, const std::vector<ModuleGroup> &ro
 
 } // namespace
 
-VariantController runVariantController(Store &store, qint64 variantKod)
+VariantController runVariantController(Store &store, qint64 variantKod,
+                                       const std::optional<ControllerSettings> &settings)
 {
     VariantController out;
     out.variantKod = variantKod;
     const VariantRow v = variantRow(store, variantKod);
     out.VarNum = v.VarNum;
-    out.settings = variantController(store, variantKod);
+    out.settings = settings ? *settings : variantController(store, variantKod);
     out.Unom = unomOf(store, v.KodKU1);
     const std::vector<ModuleGroup> rows = moduleRows(store, variantKod);
+    if (settings)
+        if (const auto problem = checkControllerSettings(*settings, installationPower(v, rows), out.Unom))
+            throw KorvanError(problem->message);
     long long modules = 0;
     for (const ModuleGroup &g : rows)
         modules += std::max(g.count, 0);
@@ -135,11 +139,17 @@ VariantController runVariantController(Store &store, qint64 variantKod)
     return out;
 }
 
-void setVariantController(Store &store, qint64 variantKod, const ControllerSettings &settings)
+std::optional<ControllerProblem> checkVariantController(Store &store, qint64 variantKod,
+                                                        const ControllerSettings &settings)
 {
     const VariantRow v = variantRow(store, variantKod);
-    if (const auto problem =
-            checkControllerSettings(settings, installationPower(v, moduleRows(store, variantKod)), unomOf(store, v.KodKU1)))
+    return checkControllerSettings(settings, installationPower(v, moduleRows(store, variantKod)),
+                                   unomOf(store, v.KodKU1));
+}
+
+void setVariantController(Store &store, qint64 variantKod, const ControllerSettings &settings)
+{
+    if (const auto problem = checkVariantController(store, variantKod, settings))
         throw KorvanError(problem->message);
     storeVariantController(store, variantKod, settings);
 }

@@ -25,12 +25,17 @@ struct VariantController {
 // The most steps a simulated controller has: real ones have a few dozen outputs at most.
 inline constexpr int MaxControllerSteps = 100;
 
-// Reads the variant and runs its controller over its periods. An error when the variant is not
-// there or has more steps than a controller can have.
-VariantController runVariantController(Store &store, qint64 variantKod);
+// Reads the variant and runs its controller over its periods, with its stored settings or with
+// these (checked first). An error when the variant is not there or has more steps than a
+// controller can have.
+VariantController runVariantController(Store &store, qint64 variantKod,
+                                       const std::optional<ControllerSettings> &settings = std::nullopt);
 
-// Checks the settings against the variant's installation and stores them; an error naming the
-// field and the value, with nothing written, when they do not pass.
+// What is wrong with the settings for the variant's installation (its power and voltage).
+std::optional<ControllerProblem> checkVariantController(Store &store, qint64 variantKod,
+                                                        const ControllerSettings &settings);
+// Checks the settings and stores them; an error naming the field and the value, with nothing
+// written, when they do not pass.
 void setVariantController(Store &store, qint64 variantKod, const ControllerSettings &settings);
 
 } // namespace korvan

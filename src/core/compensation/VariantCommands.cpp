@@ -4,6 +4,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/data/BillingTables.h"
+#include "core/data/ControllerTables.h"
 #include "core/data/VariantPeriods.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -105,6 +106,7 @@ ModeSettings variantSettings(TDataModule1 &data, const VariantParams &params)
     ModeSettings s = params.mode.settings();
     s.Qfix = params.qfix.trimmed().isEmpty() ? 0.0 : numberValue(params.qfix);
     storeVariantQfix(data.store(), data.tblProj2->currentKod(), s.Qfix);
+    storeVariantController(data.store(), data.tblProj2->currentKod(), params.controller);
     return s;
 }
 
@@ -174,6 +176,11 @@ std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const Variant
         return p;
     if (auto p = checkQfix(params.qfix, moduleListOf(*data.tblsKU2, fld::Qstup, fld::Kol_vo)))
         return p;
+    // The threshold against the installation chosen, in kVAr at its voltage.
+    const TTable &type = *data.tblsKU1;
+    const double unom = type.isEmpty() || !(type.asFloat(fld::Unom) > 0) ? DefaultUnom : type.asFloat(fld::Unom);
+    if (auto p = checkControllerSettings(params.controller, type.isEmpty() ? 0.0 : type.asFloat(fld::Q), unom))
+        return InputProblem{controllerField(p->field), p->message};
     const QString duplicate = QStringLiteral("Таблица конденсаторных установок уже содержит вариант компенсации с "
                                              "наименованием \"%1\". Введите другое наименование варианта компенсации.")
                                   .arg(params.varNum);
@@ -199,6 +206,14 @@ std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const Variant
             return InputProblem{VariantParams::VarNum, duplicate};
     }
     return std::nullopt;
+}
+
+int controllerField(const QString &name)
+{
+    for (int i = 0; i < int(std::size(ControllerFieldNames)); ++i)
+        if (name == QLatin1String(ControllerFieldNames[i]))
+            return VariantParams::Controller + i;
+    return VariantParams::Controller;
 }
 
 QString nextVariantNumber(const TDataModule1 &data)

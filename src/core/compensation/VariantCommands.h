@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/Controller.h"
 #include "core/calc/ModuleSwitching.h"
 #include "core/InputProblem.h"
 
@@ -27,14 +28,26 @@ struct ModeInput {
 
 // The variant fields of the installation selection dialog.
 struct VariantParams {
-    // Qfix apart from the numbers the analysis fields take after the mode's.
-    enum Field { VarNum, Kp, CosfMin, CosfMax, CosfTr, Qfix = 10 };
+    // Qfix apart from the numbers the analysis fields take after the mode's; the controller's
+    // settings from Controller on, in the order of its fields.
+    enum Field { VarNum, Kp, CosfMin, CosfMax, CosfTr, Qfix = 10, Controller = 20 };
     QString varNum;
     QString kp = QStringLiteral("0,12");
     ModeInput mode;
     // The part of the installation on at every hour, kVAr: a sum of its smallest modules.
     QString qfix = QStringLiteral("0");
+    // The power-factor controller's settings, read from their fields by the window.
+    ControllerSettings controller;
 };
+
+// The controller's settings in the order of their fields: Cos_target, Band, Ck, CT, Delay, Reclose, Life.
+inline constexpr std::optional<double> ControllerSettings::*ControllerFields[] = {
+    &ControllerSettings::Cos_target, &ControllerSettings::Band,    &ControllerSettings::Ck,
+    &ControllerSettings::CT,         &ControllerSettings::Delay,   &ControllerSettings::Reclose,
+    &ControllerSettings::Life};
+inline constexpr const char *ControllerFieldNames[] = {"Cos_target", "Band", "Ck", "CT", "Delay", "Reclose", "Life"};
+// The field number of the controller's setting the problem names.
+int controllerField(const QString &name);
 
 // The cos(f) checks of both mode dialogs: positive numbers, at most 1, minimum not above maximum.
 std::optional<InputProblem> checkModeInput(const ModeInput &input);

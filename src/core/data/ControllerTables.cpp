@@ -5,6 +5,8 @@
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
 
+#include <iterator>
+
 namespace korvan {
 
 namespace {

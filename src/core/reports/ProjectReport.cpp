@@ -15,6 +15,7 @@
 #include "core/reports/ReportContext.h"
 #include "core/reports/ReportFrontPage.h"
 #include "core/reports/ReportTables.h"
+#include "core/reports/ControllerReport.h"
 #include "core/reports/ResonanceReport.h"
 #include "core/reports/VariantWalk.h"
 #include "core/reports/word/WordDocument.h"
@@ -168,6 +169,7 @@ void writeReport(ReportContext &r, bool allVariants)
                 r.sectionLevel = 2;
                 WriteInstallationCharacteristic(r, true);
                 WriteBillingSection(r);
+                WriteControllerSection(r);
                 r.sectionLevel = 1;
             }
         }
@@ -176,6 +178,7 @@ void writeReport(ReportContext &r, bool allVariants)
         if (r.on(F::KUHar)) {
             WriteInstallationCharacteristic(r, false);
             WriteBillingSection(r);
+            WriteControllerSection(r);
         }
         writeCompensatedSections(r, false);
     }

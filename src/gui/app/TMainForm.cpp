@@ -36,6 +36,7 @@
 #include "gui/compensation/QfixColumn.h"
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TSelKompF.h"
+#include "gui/compensation/ControllerPanel.h"
 #include "gui/compensation/TSelKU_Fm.h"
 #include "gui/compensation/TsKUForm.h"
 #include "gui/dialogs/HelpWindow.h"
@@ -982,6 +983,7 @@ void TMainForm::mnKUAddClick()
     if (!runGuarded([this] { restrictAnalysisToProject(m_data); }))
         return;
     m_selKUForm->setVariantFields(nextVariantNumber(m_data), QStringLiteral("0,12"));
+    m_selKUForm->controllerPanel()->setVariant(0);
     m_selKUForm->setAdding(true);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {
@@ -1008,6 +1010,7 @@ void TMainForm::mnKUEditClick()
         return;
     m_selKUForm->setVariantFields(variant.asString(fld::VarNum), variant.asString(fld::Kp),
                                   numberText(variantQfix(m_data.store(), variant.currentKod())));
+    m_selKUForm->controllerPanel()->setVariant(variant.currentKod());
     m_selKUForm->setAdding(false);
     openModal(m_selKUForm, [this](int result) {
         if (result == QDialog::Accepted) {

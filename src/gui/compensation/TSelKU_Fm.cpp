@@ -9,6 +9,7 @@
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
 #include "core/project/EconomicsCommands.h"
+#include "gui/compensation/ControllerPanel.h"
 #include "gui/compensation/ModePanel.h"
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TsKUForm.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -175,8 +177,15 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
 
+    // The installation and its mode on one tab, the controller that will run it on the other.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("VariantTabs"));
+    m_tabs->addTab(scroll, QStringLiteral("Установка"));
+    m_controller = new ControllerPanel(m_data.store(), this);
+    m_tabs->addTab(m_controller, QStringLiteral("Регулятор"));
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
 
     connect(m_kp, &QLineEdit::textChanged, this, &TSelKU_Fm::UpdateSelectionButtons);
@@ -430,6 +439,8 @@ VariantParams TSelKU_Fm::params() const
     p.kp = m_kp->text();
     p.mode = m_mode->input();
     p.qfix = m_qfix->text();
+    // A field that is no number is refused by accept() before the settings are used.
+    m_controller->settings(p.controller);
     return p;
 }
 
@@ -455,6 +466,10 @@ QWidget *TSelKU_Fm::fieldOf(int which) const
     case EditCosfField:
         return m_cosf;
     default:
+        if (QWidget *controller = m_controller->field(which)) {
+            m_tabs->setCurrentWidget(m_controller);
+            return controller;
+        }
         return m_mode->field(which);
     }
 }
@@ -633,6 +648,9 @@ void TSelKU_Fm::btnSprClick()
 
 void TSelKU_Fm::accept()
 {
+    ControllerSettings controller;
+    if (refuseInput(m_controller->settings(controller), [this](int f) { return fieldOf(f); }))
+        return;
     const VariantParams p = params();
     std::optional<InputProblem> problem;
     if (!runGuarded([&] { problem = checkVariantParams(m_data, p, m_adding); }))

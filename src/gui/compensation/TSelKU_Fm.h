@@ -9,12 +9,14 @@
 
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 class QPushButton;
 class QToolButton;
 
 namespace korvan {
 
 class CommandProgressBar;
+class ControllerPanel;
 class CursorGrid;
 class ModePanel;
 class NumericEdit;
@@ -60,6 +62,9 @@ public:
     SelectionInput selectionInput() const;
 
     ModePanel *modePanel() const { return m_mode; }
+    // The «Регулятор» tab: the variant's power-factor controller.
+    ControllerPanel *controllerPanel() const { return m_controller; }
+    QTabWidget *tabs() const { return m_tabs; }
     QToolButton *commandButton(Command c) const { return m_commands[c]; }
     // "Добавить все установки справочника" and "Оптимум по ЧДД", beside "Добавить все" and "Оптимум".
     QToolButton *addCatalogueButton() const { return m_addCatalogue; }
@@ -106,6 +111,8 @@ private:
     QToolButton *m_commands[CommandCount] = {};
     QToolButton *m_addCatalogue = nullptr, *m_optimumNpv = nullptr;
     QPushButton *m_ok = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    ControllerPanel *m_controller = nullptr;
 };
 
 } // namespace korvan
