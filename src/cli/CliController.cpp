@@ -30,17 +30,17 @@ struct SettingKey {
     const char *option;
 };
 constexpr SettingKey Keys[] = {
-    {"Cos_target", &ControllerSettings::Cos_target, "--cos"}, {"Band", &ControllerSettings::Band, "--band"},
-    {"Ck", &ControllerSettings::Ck, "--ck"},                  {"CT", &ControllerSettings::CT, "--ct"},
-    {"Delay", &ControllerSettings::Delay, "--delay"},         {"Reclose", &ControllerSettings::Reclose, "--reclose"},
+    {"Cos_target", &ControllerSettings::Cos_target, "--cos"},
+    {"Band", &ControllerSettings::Band, "--band"},
+    {"Ck", &ControllerSettings::Ck, "--ck"},
+    {"CT", &ControllerSettings::CT, "--ct"},
+    {"Delay", &ControllerSettings::Delay, "--delay"},
+    {"Reclose", &ControllerSettings::Reclose, "--reclose"},
     {"Life", &ControllerSettings::Life, "--life"},
 };
 
 QByteArray number(const std::optional<double> &v) { return v ? json::value(*v) : QByteArray("null"); }
-QByteArray rounded(const std::optional<double> &v, int d)
-{
-    return v ? json::value(R(*v, d)) : QByteArray("null");
-}
+QByteArray rounded(const std::optional<double> &v, int d) { return v ? json::value(R(*v, d)) : QByteArray("null"); }
 
 // Refuses settings the variant cannot take, naming the option that set the field (or, for the
 // settings of an imported file, the field) and the value.

@@ -79,14 +79,18 @@ private slots:
         const QJsonObject out = r.json();
         QCOMPARE(out["Kod"].toInt(), kod);
         QCOMPARE(out["VarNum"].toInt(), 1);
-        QCOMPARE(out["settings"].toObject(),
-                 (QJsonObject{{"Cos_target", 1}, {"Band", 6.5}, {"Ck", QJsonValue::Null}, {"CT", QJsonValue::Null},
-                              {"Delay", 30}, {"Reclose", 60}, {"Life", 100000}}));
+        QCOMPARE(out["settings"].toObject(), (QJsonObject{{"Cos_target", 1},
+                                                          {"Band", 6.5},
+                                                          {"Ck", QJsonValue::Null},
+                                                          {"CT", QJsonValue::Null},
+                                                          {"Delay", 30},
+                                                          {"Reclose", 60},
+                                                          {"Life", 100000}}));
         const QJsonArray steps = out["steps"].toArray();
         QCOMPARE(steps.size(), 4);
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(steps[i].toObject(), (QJsonObject{{"Step", i + 1}, {"Qstup", 10}, {"Closings_day", 180},
-                                                       {"Closings_year", 45000}}));
+            QCOMPARE(steps[i].toObject(),
+                     (QJsonObject{{"Step", i + 1}, {"Qstup", 10}, {"Closings_day", 180}, {"Closings_year", 45000}}));
         QCOMPARE(out["Life_years"].toDouble(), 2.22);
         const QJsonArray periods = out["periods"].toArray();
         QCOMPARE(periods.size(), 1440);
@@ -128,8 +132,8 @@ private slots:
         QTest::newRow("cos below 0,7") << QStringList{"--cos", "0.69"} << "--cos: Значение поля \"Cos_target\" (0,69)";
         QTest::newRow("cos above 1") << QStringList{"--cos", "1,05"} << "\"Cos_target\" (1,05)";
         QTest::newRow("band 0") << QStringList{"--band", "0"} << "--band: Порог регулятора \"Band\" (0 квар)";
-        QTest::newRow("band above the installation") << QStringList{"--band", "40.5"}
-                                                     << "не больше мощности установки (40 квар)";
+        QTest::newRow("band above the installation")
+            << QStringList{"--band", "40.5"} << "не больше мощности установки (40 квар)";
         QTest::newRow("ck above the installation")
             << QStringList{"--ck", "2", "--ct", "1000"} << "--ck: Порог регулятора \"Band\" по C/k 2 А и CT 1000 А";
         QTest::newRow("ct 0") << QStringList{"--ck", "0.1", "--ct", "0"} << "--ct: Значение поля \"CT\" (0 А)";
@@ -142,7 +146,8 @@ private slots:
         QTest::newRow("ck without ct") << QStringList{"--ck", "0.2"} << "--ck: для C/k (0,2 А)";
         QTest::newRow("band and ck") << QStringList{"--band", "5", "--ck", "0.2", "--ct", "100"} << "не обоими";
         QTest::newRow("not a number") << QStringList{"--delay", "сорок"} << "--delay должно быть числом";
-        QTest::newRow("no variant") << QStringList{"--variant", "7", "--delay", "30"} << "Вариант компенсации 7 не найден";
+        QTest::newRow("no variant") << QStringList{"--variant", "7", "--delay", "30"}
+                                    << "Вариант компенсации 7 не найден";
     }
     void badSettingsWriteNothing()
     {
@@ -158,7 +163,8 @@ private slots:
         const QByteArray result = cli({"controller", k, "--variant", "1"}).out;
         QStringList args{"controller", k};
         if (!options.contains("--variant"))
-            args << "--variant" << "1";
+            args << "--variant"
+                 << "1";
         const Run r = cli(args + options);
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -185,7 +191,8 @@ private slots:
 
     void importCarriesSettings()
     {
-        const int kod = import(minuteProject(R"(, "controller": {"Ck": "0,05", "CT": 200, "Reclose": 120, "Life": 150000})"));
+        const int kod =
+            import(minuteProject(R"(, "controller": {"Ck": "0,05", "CT": 200, "Reclose": 120, "Life": 150000})"));
         QVERIFY(kod > 0);
         const QString k = QString::number(kod);
         QCOMPARE(cli({"export", k}).json()["project2.db"][0]["controller"].toObject(),

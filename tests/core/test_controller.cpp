@@ -34,8 +34,7 @@ std::vector<CompensatedInput> hourly(const std::vector<double> &Q, double P = 10
 }
 
 // A controller aiming at cos(f) = 1 (d is what is left of Q) with a band of 6,5 kVAr.
-ControllerInput input(std::vector<CompensatedInput> periods, std::vector<double> steps, double delay,
-                      double reclose)
+ControllerInput input(std::vector<CompensatedInput> periods, std::vector<double> steps, double delay, double reclose)
 {
     ControllerInput in;
     in.periods = std::move(periods);
@@ -204,8 +203,8 @@ private slots:
     // mode is; it only lags by the delays: k steps one delay apart leave 10 kVAr × Delay × k(k+1)/2.
     void hourlyGraphFollowsTheMode()
     {
-        const std::vector<double> Q{0, 10, 30, 30, 20, 0, 40, 40, 10, 10, 0, 0, 20, 20, 20, 30,
-                                    30, 10, 0, 0, 10, 20, 10, 0};
+        const std::vector<double> Q{0,  10, 30, 30, 20, 0,  40, 40, 10, 10, 0,  0,
+                                    20, 20, 20, 30, 30, 10, 0,  0,  10, 20, 10, 0};
         ControllerInput in = input(hourly(Q), {10, 10, 10, 10}, 40, 60);
         const ControllerResult r = simulateController(in);
         for (size_t h = 0; h < Q.size(); ++h) {
@@ -314,25 +313,35 @@ private slots:
         };
         QTest::newRow("cos below 0,7") << with(&ControllerSettings::Cos_target, 0.69) << "Cos_target"
                                        << "\"Cos_target\" (0,69) должно быть от 0,7 до 1";
-        QTest::newRow("cos above 1") << with(&ControllerSettings::Cos_target, 1.01) << "Cos_target" << "(1,01)";
-        QTest::newRow("band 0") << with(&ControllerSettings::Band, 0) << "Band" << "(0 квар)";
+        QTest::newRow("cos above 1") << with(&ControllerSettings::Cos_target, 1.01) << "Cos_target"
+                                     << "(1,01)";
+        QTest::newRow("band 0") << with(&ControllerSettings::Band, 0) << "Band"
+                                << "(0 квар)";
         QTest::newRow("band above the installation") << with(&ControllerSettings::Band, 100.5) << "Band"
                                                      << "мощности установки (100 квар)";
-        QTest::newRow("delay below 0") << with(&ControllerSettings::Delay, -1) << "Delay" << "\"Delay\" (-1 с)";
-        QTest::newRow("delay above an hour") << with(&ControllerSettings::Delay, 3601) << "Delay" << "от 0 до 3600";
+        QTest::newRow("delay below 0") << with(&ControllerSettings::Delay, -1) << "Delay"
+                                       << "\"Delay\" (-1 с)";
+        QTest::newRow("delay above an hour") << with(&ControllerSettings::Delay, 3601) << "Delay"
+                                             << "от 0 до 3600";
         QTest::newRow("reclose above an hour") << with(&ControllerSettings::Reclose, 3600.5) << "Reclose"
                                                << "\"Reclose\" (3600,5 с)";
-        QTest::newRow("life below 1000") << with(&ControllerSettings::Life, 999) << "Life" << "(999)";
-        QTest::newRow("life not whole") << with(&ControllerSettings::Life, 1500.5) << "Life" << "целым";
-        QTest::newRow("ck without ct") << with(&ControllerSettings::Ck, 0.2) << "CT" << "C/k (0,2 А)";
+        QTest::newRow("life below 1000") << with(&ControllerSettings::Life, 999) << "Life"
+                                         << "(999)";
+        QTest::newRow("life not whole") << with(&ControllerSettings::Life, 1500.5) << "Life"
+                                        << "целым";
+        QTest::newRow("ck without ct") << with(&ControllerSettings::Ck, 0.2) << "CT"
+                                       << "C/k (0,2 А)";
         ControllerSettings both = with(&ControllerSettings::Band, 5);
         both.Ck = 0.2;
         both.CT = 500;
-        QTest::newRow("band and ck") << both << "Ck" << "не обоими";
+        QTest::newRow("band and ck") << both << "Ck"
+                                     << "не обоими";
         ControllerSettings large = with(&ControllerSettings::Ck, 1);
         large.CT = 1000; // 131,64 kVAr at 380 V
-        QTest::newRow("ck above the installation") << large << "Ck" << "(131,64 квар)";
-        QTest::newRow("not a number") << with(&ControllerSettings::Delay, std::nan("")) << "Delay" << "от 0 до 3600";
+        QTest::newRow("ck above the installation") << large << "Ck"
+                                                   << "(131,64 квар)";
+        QTest::newRow("not a number") << with(&ControllerSettings::Delay, std::nan("")) << "Delay"
+                                      << "от 0 до 3600";
     }
     void badSettings()
     {

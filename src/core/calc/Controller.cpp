@@ -314,14 +314,16 @@ std::optional<ControllerProblem> checkControllerSettings(const ControllerSetting
                                             "(поле \"CT\").")
                                  .arg(numberText(*s.Ck)));
     if (s.Ck && !(*s.Ck > 0))
-        return problem("Ck", QStringLiteral("Значение поля \"Ck\" (%1 А) должно быть больше 0.").arg(numberText(*s.Ck)));
+        return problem("Ck",
+                       QStringLiteral("Значение поля \"Ck\" (%1 А) должно быть больше 0.").arg(numberText(*s.Ck)));
     if (s.CT && !(*s.CT > 0))
-        return problem("CT", QStringLiteral("Значение поля \"CT\" (%1 А) должно быть больше 0.").arg(numberText(*s.CT)));
+        return problem("CT",
+                       QStringLiteral("Значение поля \"CT\" (%1 А) должно быть больше 0.").arg(numberText(*s.CT)));
     if (s.Band || s.Ck) {
         const double band = s.Band ? *s.Band : bandOfCk(*s.Ck, *s.CT, Unom);
         if (!(band > 0 && band <= Qk)) {
-            const QString given = s.Band ? QString() : QStringLiteral(" по C/k %1 А и CT %2 А").arg(
-                                                           numberText(*s.Ck), numberText(*s.CT));
+            const QString given =
+                s.Band ? QString() : QStringLiteral(" по C/k %1 А и CT %2 А").arg(numberText(*s.Ck), numberText(*s.CT));
             return problem(s.Band ? "Band" : "Ck",
                            QStringLiteral("Порог регулятора \"Band\"%1 (%2 квар) должен быть больше 0 и не больше "
                                           "мощности установки (%3 квар).")

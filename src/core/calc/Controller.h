@@ -112,8 +112,8 @@ struct ControllerResult {
     double Wq_lead = 0;                     // kVArh fed back
     double Payment = 0;
     double Payment_mode = 0;
-    double Saving_diff_year = 0;                // (Payment_mode − Payment) × YearDay
-    std::optional<double> Below_target_share;   // of the time with P > 0; none without it
+    double Saving_diff_year = 0;              // (Payment_mode − Payment) × YearDay
+    std::optional<double> Below_target_share; // of the time with P > 0; none without it
     int busiestClosings() const;
 };
 

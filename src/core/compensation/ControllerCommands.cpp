@@ -35,7 +35,7 @@ VariantRow variantRow(Store &store, qint64 variantKod)
         throw KorvanError(QStringLiteral("Вариант компенсации с кодом %1 не найден.").arg(variantKod));
     }
     VariantRow v{q.column(0).toLongLong(), q.column(1).toString(), optionalOf(q.column(2)), optionalOf(q.column(3)),
-                 q.column(4).toDouble(),   q.column(5).toDouble(),  q.column(6).toLongLong()};
+                 q.column(4).toDouble(),   q.column(5).toDouble(), q.column(6).toLongLong()};
     q.reset();
     return v;
 }
@@ -66,8 +66,8 @@ TariffInput tariffOf(Store &store, qint64 projectKod)
 
 std::vector<ModuleGroup> moduleRows(Store &store, qint64 variantKod)
 {
-    Statement &q =
-        store.prepared(QStringLiteral("SELECT \"Stup\", \"Kol_vo\" FROM \"project5.DB\" WHERE \"Kod0\"=? ORDER BY \"Kod\""));
+    Statement &q = store.prepared(
+        QStringLiteral("SELECT \"Stup\", \"Kol_vo\" FROM \"project5.DB\" WHERE \"Kod0\"=? ORDER BY \"Kod\""));
     q.bind(0, variantKod);
     std::vector<ModuleGroup> rows;
     while (q.next())
@@ -83,9 +83,9 @@ std::vector<CompensatedInput> periodsOf(Store &store, qint64 variantKod)
     q.bind(0, variantKod);
     std::vector<CompensatedInput> periods;
     while (q.next())
-        periods.push_back({{q.column(0).toDouble(), q.column(1).toDouble(), q.column(2).toDouble(),
-                            q.column(3).toDouble()},
-                           q.column(4).toDouble()});
+        periods.push_back(
+            {{q.column(0).toDouble(), q.column(1).toDouble(), q.column(2).toDouble(), q.column(3).toDouble()},
+             q.column(4).toDouble()});
     q.reset();
     return periods;
 }

@@ -15,8 +15,8 @@ struct VariantController {
     qint64 variantKod = 0;
     QString VarNum;
     ControllerSettings settings;
-    double Qk = 0;   // the installation's power: the most the threshold may be
-    double Unom = 0; // V, for C/k
+    double Qk = 0;               // the installation's power: the most the threshold may be
+    double Unom = 0;             // V, for C/k
     std::vector<double> modules; // every module of the variant, the fixed part's included
     ControllerInput input;
     ControllerResult result;

@@ -42,9 +42,8 @@ struct VariantParams {
 
 // The controller's settings in the order of their fields: Cos_target, Band, Ck, CT, Delay, Reclose, Life.
 inline constexpr std::optional<double> ControllerSettings::*ControllerFields[] = {
-    &ControllerSettings::Cos_target, &ControllerSettings::Band,    &ControllerSettings::Ck,
-    &ControllerSettings::CT,         &ControllerSettings::Delay,   &ControllerSettings::Reclose,
-    &ControllerSettings::Life};
+    &ControllerSettings::Cos_target, &ControllerSettings::Band,    &ControllerSettings::Ck,  &ControllerSettings::CT,
+    &ControllerSettings::Delay,      &ControllerSettings::Reclose, &ControllerSettings::Life};
 inline constexpr const char *ControllerFieldNames[] = {"Cos_target", "Band", "Ck", "CT", "Delay", "Reclose", "Life"};
 // The field number of the controller's setting the problem names.
 int controllerField(const QString &name);

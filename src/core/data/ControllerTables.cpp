@@ -13,9 +13,8 @@ namespace {
 
 // The settings' fields in the table's order, after Kod0.
 using Member = std::optional<double> ControllerSettings::*;
-constexpr Member Members[] = {&ControllerSettings::Cos_target, &ControllerSettings::Band,
-                              &ControllerSettings::Ck,         &ControllerSettings::CT,
-                              &ControllerSettings::Delay,      &ControllerSettings::Reclose,
+constexpr Member Members[] = {&ControllerSettings::Cos_target, &ControllerSettings::Band,  &ControllerSettings::Ck,
+                              &ControllerSettings::CT,         &ControllerSettings::Delay, &ControllerSettings::Reclose,
                               &ControllerSettings::Life};
 
 } // namespace

@@ -90,9 +90,9 @@ void writeFormulas(ReportContext &r, const VariantController &vc)
                     .arg(numberText(p.Life))
                     .arg(res.busiestClosings())
                     .arg(numberText(vc.input.tariff.YearDay), n2(*res.Life_years));
-    text += QStringLiteral("Разница за год = ($Ws режима - $Ws регулятора) · YearDay = (%1 - %2) · %3 = %4 грн.\r\r")
-                .arg(n2(res.Payment_mode), n2(res.Payment), numberText(vc.input.tariff.YearDay),
-                     n2(res.Saving_diff_year));
+    text +=
+        QStringLiteral("Разница за год = ($Ws режима - $Ws регулятора) · YearDay = (%1 - %2) · %3 = %4 грн.\r\r")
+            .arg(n2(res.Payment_mode), n2(res.Payment), numberText(vc.input.tariff.YearDay), n2(res.Saving_diff_year));
     WriteWordFormula(r.word, text);
 }
 

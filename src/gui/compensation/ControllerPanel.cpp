@@ -192,17 +192,14 @@ void ControllerPanel::run()
             f->setFocus(Qt::OtherFocusReason);
         return;
     }
-    bool shown = false;
+    // Refused settings leave the last result in view, with the message naming the field.
     runGuarded([&] {
         const VariantController vc = runVariantController(m_store, m_variant, s);
         m_unom = vc.Unom;
         if (!vc.input.steps.empty())
             m_smallestStep = *std::min_element(vc.input.steps.begin(), vc.input.steps.end());
         showResult(vc);
-        shown = true;
     });
-    if (!shown)
-        clearResult(QString());
     updateThreshold();
 }
 
