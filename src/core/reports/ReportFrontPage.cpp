@@ -3,8 +3,11 @@
 
 #include "core/calc/AnalysisRules.h"
 #include "core/calc/Numbers.h"
+#include "core/compensation/ControllerCommands.h"
+#include "core/data/ControllerTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/TDataModule1.h"
+#include "core/Messages.h"
 #include "core/project/EconomicsCommands.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/ResonanceReport.h"
@@ -12,6 +15,8 @@
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/WordApplication.h"
 #include "core/reports/WordLayer.h"
+
+#include <algorithm>
 
 namespace korvan {
 
@@ -53,6 +58,13 @@ VariantSummary currentSummary(ReportContext &report)
     row.IRR = f.IRR;
     row.DPP = f.DPP;
     row.resonance = resonance_tables::variantValues(d.store(), v.currentKod()).Resonance;
+    if (variantController(d.store(), v.currentKod()).isSet()) {
+        try {
+            row.closings = runVariantController(d.store(), v.currentKod()).result.busiestClosings();
+        } catch (const KorvanError &) {
+            // Its section says why it was not simulated; the summary shows none.
+        }
+    }
     StoredCandidate c;
     c.Rejim = v.asString(fld::Rejim);
     c.Cosf_sr = v.asOptional(fld::Cosf_i);
@@ -93,14 +105,16 @@ void writeSummary(ReportContext &r)
     WriteWordHeading(
         r.word, r.allVariants ? QStringLiteral("Сводка по вариантам.\r\r") : QStringLiteral("Сводка по варианту.\r\r"),
         12, 1);
-    QStringList cells = summaryHeader();
+    const bool controller =
+        std::any_of(rows.begin(), rows.end(), [](const VariantSummary &row) { return row.closings.has_value(); });
+    QStringList cells = summaryHeader(controller);
     for (const VariantSummary &row : rows)
-        cells << summaryCells(row);
+        cells << summaryCells(row, controller);
     QString text;
     for (const QString &cell : cells)
         text += cell + u'\t';
     r.word.activeDocument().selection().insertAfter(text);
-    FinishReportTable(r.word, int(summaryHeader().size()), wdAlignParagraphCenter, true);
+    FinishReportTable(r.word, int(summaryHeader(controller).size()), wdAlignParagraphCenter, true);
     WriteWordParagraph(r.word, recommendationLines(rows, r.allVariants).join(u'\r') + QStringLiteral("\r\r"));
 }
 
@@ -171,21 +185,24 @@ QStringList recommendationLines(const std::vector<VariantSummary> &rows, bool al
     return lines;
 }
 
-QStringList summaryHeader()
+QStringList summaryHeader(bool controller)
 {
-    return {QStringLiteral("Вариант"),
-            QStringLiteral("Тип установки"),
-            QStringLiteral("Qку, кВАр"),
-            QStringLiteral("Цена, грн"),
-            QStringLiteral("Экономия в год, грн"),
-            QStringLiteral("Срок окупаемости, лет"),
-            QStringLiteral("ЧДД, грн"),
-            QStringLiteral("ВНД, %"),
-            QStringLiteral("Дисконтированный срок окупаемости, лет"),
-            QStringLiteral("Резонанс")};
+    QStringList header{QStringLiteral("Вариант"),
+                       QStringLiteral("Тип установки"),
+                       QStringLiteral("Qку, кВАр"),
+                       QStringLiteral("Цена, грн"),
+                       QStringLiteral("Экономия в год, грн"),
+                       QStringLiteral("Срок окупаемости, лет"),
+                       QStringLiteral("ЧДД, грн"),
+                       QStringLiteral("ВНД, %"),
+                       QStringLiteral("Дисконтированный срок окупаемости, лет"),
+                       QStringLiteral("Резонанс")};
+    if (controller)
+        header << QStringLiteral("Включений ступени в сутки");
+    return header;
 }
 
-QStringList summaryCells(const VariantSummary &row)
+QStringList summaryCells(const VariantSummary &row, bool controller)
 {
     QString resonance = QStringLiteral("не проверялся");
     if (row.resonance)
@@ -193,16 +210,19 @@ QStringList summaryCells(const VariantSummary &row)
                                            : QStringLiteral("риск: ") + resonance_tables::harmonicsText(*row.resonance);
     // A verdict reads as one: its blanks do not break, and its column is made as wide as it.
     resonance.replace(u' ', QChar::Nbsp);
-    return {QString::number(row.number),
-            row.type,
-            plain(row.Qk),
-            money(row.price),
-            money(row.saving),
-            row.payback ? fixedText(R(*row.payback, 2), 2) : Missing,
-            money(row.NPV),
-            row.IRR ? fixedText(*row.IRR, 2) : Missing,
-            row.DPP ? fixedText(*row.DPP, 2) : Missing,
-            resonance};
+    QStringList cells{QString::number(row.number),
+                      row.type,
+                      plain(row.Qk),
+                      money(row.price),
+                      money(row.saving),
+                      row.payback ? fixedText(R(*row.payback, 2), 2) : Missing,
+                      money(row.NPV),
+                      row.IRR ? fixedText(*row.IRR, 2) : Missing,
+                      row.DPP ? fixedText(*row.DPP, 2) : Missing,
+                      resonance};
+    if (controller)
+        cells << (row.closings ? QString::number(*row.closings) : Missing);
+    return cells;
 }
 
 std::vector<VariantSummary> reportedVariantSummaries(ReportContext &report)

@@ -18,6 +18,9 @@ struct VariantSummary {
     std::optional<std::vector<int>> resonance;
     // The daily cos(f) with compensation lies within the limits of the variant's selection mode.
     bool meetsDailyCosf = true;
+    // The closings a day of the busiest step of the variant's controller; none for a variant
+    // without controller settings.
+    std::optional<int> closings;
 };
 
 // The recommended variant among the rows: the largest NPV among those without resonance risk
@@ -29,9 +32,10 @@ std::optional<int> recommendedVariant(const std::vector<VariantSummary> &rows);
 // rule, naming no other variant.
 QStringList recommendationLines(const std::vector<VariantSummary> &rows, bool allVariants);
 
-// The cells of the summary: the header row, then one row per variant.
-QStringList summaryHeader();
-QStringList summaryCells(const VariantSummary &row);
+// The cells of the summary: the header row, then one row per variant. The controller's column
+// only when a reported variant has controller settings, so that other reports stay as they were.
+QStringList summaryHeader(bool controller = false);
+QStringList summaryCells(const VariantSummary &row, bool controller = false);
 
 // The rows of the reported variants: every variant of the current project, or the current one.
 std::vector<VariantSummary> reportedVariantSummaries(ReportContext &report);
