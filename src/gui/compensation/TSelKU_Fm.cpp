@@ -182,7 +182,13 @@ TSelKU_Fm::TSelKU_Fm(TDataModule1 &data, TsKUForm *catalogue, QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("VariantTabs"));
     m_tabs->addTab(scroll, QStringLiteral("Установка"));
     m_controller = new ControllerPanel(m_data.store(), this);
-    m_tabs->addTab(m_controller, QStringLiteral("Регулятор"));
+    // Its fields, steps and chart scroll on a small screen, as the installation's tab does.
+    auto *controllerScroll = new QScrollArea(this);
+    controllerScroll->setObjectName(QStringLiteral("ScrollController"));
+    controllerScroll->setWidget(m_controller);
+    controllerScroll->setWidgetResizable(true);
+    controllerScroll->setFrameShape(QFrame::NoFrame);
+    m_tabs->addTab(controllerScroll, QStringLiteral("Регулятор"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
@@ -467,7 +473,7 @@ QWidget *TSelKU_Fm::fieldOf(int which) const
         return m_cosf;
     default:
         if (QWidget *controller = m_controller->field(which)) {
-            m_tabs->setCurrentWidget(m_controller);
+            m_tabs->setCurrentIndex(1);
             return controller;
         }
         return m_mode->field(which);
