@@ -94,6 +94,7 @@ private slots:
     void settingsGoWithTheVariant()
     {
         TestData td;
+        MessageRecorder rec;
         TDataModule1 &dm = *td.data;
         prepare(dm);
         const qint64 variant = dm.tblProj2->currentKod();
@@ -114,6 +115,7 @@ private slots:
         ControllerPanel panel(*td.store);
         panel.setVariant(variant);
         QCOMPARE(edit(panel, "EditReclose")->text(), QStringLiteral("300"));
+        QVERIFY2(rec.errors.isEmpty(), qPrintable(rec.errors.join('\n')));
         ControllerSettings typed;
         QVERIFY(!panel.settings(typed));
         QCOMPARE(typed, v.controller);
@@ -121,7 +123,7 @@ private slots:
         v.controller = {};
         editVariant(dm, v);
         QVERIFY(!variantController(*td.store, variant).isSet());
-        QCOMPARE(rowsIn(*td.store, QLatin1String(ControllerTable)), 0);
+        QCOMPARE(td.store->scalar(QStringLiteral("SELECT count(*) FROM \"controller.db\"")).toInt(), 0);
     }
 };
 
