@@ -749,7 +749,7 @@ private slots:
                 QVERIFY2(one.out.contains(o.name), o.name);
             }
         }
-        QCOMPARE(commands, 17);
+        QCOMPARE(commands, 18);
         QVERIFY(findCommand("graph-from-file")->option("--period"));
     }
 };
