@@ -57,8 +57,7 @@ private slots:
                          section) > section);
         const SavedReport::Block *steps = doc.tableAfter(section);
         QVERIFY(steps);
-        QCOMPARE(steps->rows[0],
-                 (QStringList{"Ступень", "Qступ, кВАр", "Включений в сутки", "Включений в год"}));
+        QCOMPARE(steps->rows[0], (QStringList{"Ступень", "Qступ, кВАр", "Включений в сутки", "Включений в год"}));
         QVERIFY(steps->rows.size() > 1);
         QVERIFY(doc.find("d = Q - Qfix - Qc - P · tg(arccos Cos_target)", section) > section);
         QVERIFY(doc.find("Band = C/k · (CT / 5) · √3 · Uном / 1000 = 0,1 · (200 / 5) · √3 · 400 / 1000 = 2,771 кВАр.",
