@@ -3,11 +3,13 @@
 #include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisTable.h"
+#include "core/data/CatalogueVariants.h"
 #include "core/data/Fields.h"
+#include "core/data/ProjectResults.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 #include <cmath>
 
@@ -142,7 +144,8 @@ void setSupply(TDataModule1 &data, const SupplyInput &input)
     throwIf(checkSupplyInput(input));
     Store::Transaction tx(data.store());
     resonance_tables::setSupply(data.store(), project, supplyData(input));
-    resonance_tables::refreshProject(data.store(), project);
+    // The variants' check and the analysis rows' check alike.
+    refreshProjectResults(data.store(), project);
     tx.commit();
 }
 
@@ -151,7 +154,7 @@ void clearSupply(TDataModule1 &data)
     const qint64 project = currentProject(data);
     Store::Transaction tx(data.store());
     resonance_tables::setSupply(data.store(), project, std::nullopt);
-    resonance_tables::refreshProject(data.store(), project);
+    refreshProjectResults(data.store(), project);
     tx.commit();
 }
 
@@ -183,7 +186,8 @@ void setTypeDetuning(TDataModule1 &data, qint64 type, const QString &text)
     Store::Transaction tx(data.store());
     resonance_tables::setDetuning(data.store(), type,
                                   t.isEmpty() ? std::nullopt : std::optional<double>(numberValue(t)));
-    resonance_tables::refreshVariantsOfType(data.store(), type);
+    // Every project whose variants or analysis rows use the type.
+    refreshProjectResults(data.store(), projectsUsingType(data.store(), type));
     tx.commit();
 }
 
