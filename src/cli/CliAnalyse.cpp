@@ -152,11 +152,18 @@ QByteArray analyseProject(Context &context)
     // The money the npv order sorts by, shown with each row as the window's grid shows it.
     const EconomicParams params = currentEconomics(data);
     QList<QByteArray> rows;
-    for (table.first(); !table.eof(); table.next())
-        rows << json::row(
-            table, candidateEconomicsMembers(data, params) +
-                       QList<QPair<QString, QByteArray>>{
-                           {QStringLiteral("harmonics"), candidateHarmonicsJson(data.store(), table.currentKod())}});
+    for (table.first(); !table.eof(); table.next()) {
+        QList<QPair<QString, QByteArray>> members =
+            candidateEconomicsMembers(data, params) +
+            QList<QPair<QString, QByteArray>>{
+                {QStringLiteral("harmonics"), candidateHarmonicsJson(data.store(), table.currentKod())}};
+        // Only rows of a type with a known Ucn have the check: others print as before.
+        if (const QByteArray c =
+                typeCapacitorVoltageJson(data.store(), data.tblProj0->currentKod(), table.asInteger(fld::KodKU1));
+            !c.isEmpty())
+            members.append({QStringLiteral("capacitor_voltage"), c});
+        rows << json::row(table, members);
+    }
     return json::object(
         {{QStringLiteral("rows"), json::array(rows)},
          {QStringLiteral("optimum"), optimum ? QByteArray::number(*optimum) : QByteArray("null")},

@@ -8,8 +8,10 @@
 #include "cli/JsonText.h"
 #include "core/data/Fields.h"
 
+#include "core/compensation/RatingCommands.h"
 #include "core/compensation/ResonanceCommands.h"
 #include "core/data/CommandScope.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -30,6 +32,38 @@ QVariant member(const QJsonObject &o, const QString &key)
     if (v.isString())
         return v.toString();
     return {};
+}
+
+// The capacitors' rating of the type just posted, when the JSON gives one.
+void importRating(TDataModule1 &data, const QJsonObject &type)
+{
+    const QString ucn = QStringLiteral("Ucn"), basis = QStringLiteral("Q_basis");
+    if (!type.contains(ucn) && !type.contains(basis))
+        return;
+    RatingInput input;
+    input.ucn = numberText(type, ucn);
+    if (type.contains(basis))
+        input.basis = textOf(type, basis);
+    try {
+        setTypeRating(data, data.tblsKU1->currentKod(), input);
+    } catch (const InputError &e) {
+        throw KorvanError(QStringLiteral("Установка «%1»: %2").arg(data.tblsKU1->asString(fld::Name), e.message()));
+    }
+}
+
+// A type's module groups, with what each module delivers where the type gives rated powers.
+QList<QByteArray> moduleItems(TTable &groups, const TypeRating &rating)
+{
+    QList<QByteArray> modules;
+    for (groups.first(); !groups.eof(); groups.next()) {
+        QList<QPair<QString, QByteArray>> members{{fld::Qstup, json::value(groups.value(fld::Qstup))},
+                                                  {fld::Kol_vo, json::value(groups.value(fld::Kol_vo))}};
+        if (rating.converts())
+            members.append(
+                {QStringLiteral("Q_delivered"), json::value(deliveredPower(groups.asFloat(fld::Qstup), rating))});
+        modules << json::object(members);
+    }
+    return modules;
 }
 
 } // namespace
@@ -66,6 +100,7 @@ QByteArray importCatalogueJson(TDataModule1 &data, const QJsonValue &input)
             types.post();
             // Detuned installations carry their reactor's p, %; absent, null or 0: none.
             setCurrentTypeDetuning(data, numberText(type, QStringLiteral("Detuning")));
+            importRating(data, type);
             for (const QJsonValue &m : type.value(QStringLiteral("modules")).toArray()) {
                 const QJsonObject module = m.toObject();
                 groups.append();
@@ -93,15 +128,19 @@ QByteArray exportCatalogue(Context &context)
     for (companies.first(); !companies.eof(); companies.next()) {
         QList<QByteArray> typeItems;
         for (types.first(); !types.eof(); types.next()) {
-            QList<QByteArray> modules;
-            for (groups.first(); !groups.eof(); groups.next())
-                modules << json::object({{fld::Qstup, json::value(groups.value(fld::Qstup))},
-                                         {fld::Kol_vo, json::value(groups.value(fld::Kol_vo))}});
+            const TypeRating rating = rating_tables::typeRating(data.store(), types.currentKod());
+            const QList<QByteArray> modules = moduleItems(groups, rating);
             QList<QPair<QString, QByteArray>> members;
             for (const QString &f : {fld::Name, fld::Q, fld::Pp, fld::Unom, fld::Cena})
                 members.append({f, json::value(types.value(f))});
             const auto detuning = resonance_tables::detuning(data.store(), types.currentKod());
             members.append({QStringLiteral("Detuning"), detuning ? json::value(*detuning) : QByteArray("null")});
+            // Only types that carry a rating show it: the others export as they always did.
+            if (rating.rating != CapacitorRating{}) {
+                members.append(
+                    {QStringLiteral("Ucn"), rating.rating.Ucn ? json::value(*rating.rating.Ucn) : QByteArray("null")});
+                members.append({QStringLiteral("Q_basis"), json::string(powerBasisWord(rating.rating.basis))});
+            }
             members.append({QStringLiteral("modules"), json::array(modules)});
             typeItems << json::object(members);
         }

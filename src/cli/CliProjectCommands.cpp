@@ -242,6 +242,15 @@ QByteArray exportProject(Context &context)
         put(currentVariantEconomicsJson(d));
         member("harmonics");
         put(variantHarmonicsJson(d.store(), d.tblProj2->currentKod()));
+        // Only with transformer losses or a known Ucn, so that other variants export as before.
+        if (const QByteArray t = variantTransformerJson(d.store(), d.tblProj2->currentKod()); !t.isEmpty()) {
+            member("transformer");
+            put(t);
+        }
+        if (const QByteArray c = variantCapacitorVoltageJson(d.store(), d.tblProj2->currentKod()); !c.isEmpty()) {
+            member("capacitor_voltage");
+            put(c);
+        }
         // Only when there is one, so that other variants export as they always did.
         if (const double qfix = variantQfix(d.store(), d.tblProj2->currentKod()); qfix != 0.0) {
             member("Qfix");

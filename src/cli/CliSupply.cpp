@@ -9,7 +9,9 @@
 
 #include "core/calc/Numbers.h"
 #include "core/compensation/ResonanceCommands.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
+#include "core/data/TransformerResults.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
@@ -53,7 +55,47 @@ QString harmonicsText(const QJsonObject &in)
     return parts.join(QStringLiteral(", "));
 }
 
+QByteArray rounded(double x) { return json::value(R(x, 2)); }
+
+QByteArray voltageJson(const std::optional<CapacitorVoltage> &c)
+{
+    if (!c)
+        return {};
+    return json::object({{QStringLiteral("Uc"), rounded(c->Uc)},
+                         {QStringLiteral("Ucn"), json::value(c->Ucn)},
+                         {QStringLiteral("Margin"), rounded(c->margin)},
+                         {QStringLiteral("Marked"), c->marked ? QByteArray("true") : QByteArray("false")},
+                         {QStringLiteral("Text"), json::string(capacitorVoltageText(*c))}});
+}
+
 } // namespace
+
+QByteArray variantTransformerJson(Store &store, qint64 variantKod)
+{
+    const auto t = variantTransformer(store, variantKod);
+    if (!t)
+        return {};
+    return json::object({{QStringLiteral("dW_day"), rounded(t->dW_day)},
+                         {QStringLiteral("dW_year"), rounded(t->dW_year)},
+                         {QStringLiteral("Money_year"), rounded(t->Money_year)},
+                         {QStringLiteral("S_max_before"), rounded(t->S_max_before)},
+                         {QStringLiteral("S_max_after"), rounded(t->S_max_after)},
+                         {QStringLiteral("Released_kVA"), rounded(t->Released_kVA)},
+                         {QStringLiteral("Released_share"), rounded(t->Released_share)},
+                         {QStringLiteral("Load_before"), json::value(R(t->Load_before, 3))},
+                         {QStringLiteral("Load_after"), json::value(R(t->Load_after, 3))},
+                         {QStringLiteral("Q0"), rounded(t->Q0)}});
+}
+
+QByteArray variantCapacitorVoltageJson(Store &store, qint64 variantKod)
+{
+    return voltageJson(variantCapacitorVoltage(store, variantKod));
+}
+
+QByteArray typeCapacitorVoltageJson(Store &store, qint64 projectKod, qint64 typeKod)
+{
+    return voltageJson(typeCapacitorVoltage(store, projectKod, typeKod));
+}
 
 void importSupply(TDataModule1 &data, const QJsonValue &supply)
 {
@@ -65,6 +107,10 @@ void importSupply(TDataModule1 &data, const QJsonValue &supply)
     input.uk = numberText(in, QStringLiteral("Uk"));
     input.sscNet = numberText(in, QStringLiteral("Ssc_net"));
     input.harmonics = harmonicsText(in);
+    input.p0 = numberText(in, QStringLiteral("P0"));
+    input.pk = numberText(in, QStringLiteral("Pk"));
+    input.i0 = numberText(in, QStringLiteral("I0"));
+    input.metering = textOf(in, QStringLiteral("Metering"));
     setSupply(data, input);
 }
 
@@ -73,10 +119,18 @@ QByteArray supplyJson(Store &store, qint64 projectKod)
     const auto s = resonance_tables::supply(store, projectKod);
     if (!s)
         return "null";
-    return json::object({{QStringLiteral("Str"), json::value(s->Str)},
-                         {QStringLiteral("Uk"), json::value(s->Uk)},
-                         {QStringLiteral("Ssc_net"), number(s->Ssc_net)},
-                         {QStringLiteral("Harmonics"), orders(s->Harmonics)}});
+    QList<QPair<QString, QByteArray>> members{{QStringLiteral("Str"), json::value(s->Str)},
+                                              {QStringLiteral("Uk"), json::value(s->Uk)},
+                                              {QStringLiteral("Ssc_net"), number(s->Ssc_net)},
+                                              {QStringLiteral("Harmonics"), orders(s->Harmonics)}};
+    // Only a supply with the transformer's losses shows them: others export as they always did.
+    if (const auto t = rating_tables::transformer(store, projectKod)) {
+        members.append({QStringLiteral("P0"), json::value(t->P0)});
+        members.append({QStringLiteral("Pk"), json::value(t->Pk)});
+        members.append({QStringLiteral("I0"), json::value(t->I0)});
+        members.append({QStringLiteral("Metering"), json::string(meteringWord(t->metering))});
+    }
+    return json::object(members);
 }
 
 QByteArray variantHarmonicsJson(Store &store, qint64 variantKod)
@@ -99,11 +153,16 @@ QByteArray supplyCommand(Context &context)
     const QString harmonics = context.takeOption(QStringLiteral("--harmonics"));
     if (!harmonics.isNull())
         input.harmonics = harmonics;
+    input.p0 = context.takeNumber(QStringLiteral("--p0"));
+    input.pk = context.takeNumber(QStringLiteral("--pk"));
+    input.i0 = context.takeNumber(QStringLiteral("--i0"));
+    input.metering = context.takeOption(QStringLiteral("--metering"));
     const qint64 kod = takeProject(context);
     context.requireNoArguments();
     TDataModule1 &data = context.data();
     if (clear) {
-        if (!input.str.isNull() || !input.uk.isNull() || !input.sscNet.isNull() || !harmonics.isNull())
+        if (!input.str.isNull() || !input.uk.isNull() || !input.sscNet.isNull() || !harmonics.isNull() ||
+            input.hasTransformer())
             throw KorvanError(QStringLiteral("Параметр --clear нельзя сочетать с параметрами питания."));
         clearSupply(data);
     } else {

@@ -20,5 +20,11 @@ QByteArray supplyJson(Store &store, qint64 projectKod);
 // The five values of the check of a variant or an analysis row.
 QByteArray variantHarmonicsJson(Store &store, qint64 variantKod);
 QByteArray candidateHarmonicsJson(Store &store, qint64 rowKod);
+// The transformer's figures of a variant; empty when its supply has no transformer losses.
+QByteArray variantTransformerJson(Store &store, qint64 variantKod);
+// The capacitor voltage check of a variant's type, or of a type in a project; empty where the
+// type's Ucn is not known.
+QByteArray variantCapacitorVoltageJson(Store &store, qint64 variantKod);
+QByteArray typeCapacitorVoltageJson(Store &store, qint64 projectKod, qint64 typeKod);
 
 } // namespace korvan::cli

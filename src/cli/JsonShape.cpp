@@ -55,6 +55,10 @@ const JsonShape Supply{"Питание и гармоники (`supply`)", {
     {.name = "Uk", .kind = K::Number, .required = true, .meaning = "напряжение короткого замыкания, % (> 0, не более 20)"},
     {.name = "Ssc_net", .kind = K::Number, .meaning = "мощность короткого замыкания сети, МВА (null: бесконечная)", .max = MaxPower},
     {.name = "Harmonics", .kind = K::IntegerArray, .meaning = "порядки гармоник нагрузки (5, 7, 11, 13)", .min = 2, .max = 50},
+    {.name = "P0", .kind = K::Number, .meaning = "потери холостого хода трансформатора, кВт"},
+    {.name = "Pk", .kind = K::Number, .meaning = "потери короткого замыкания трансформатора, кВт"},
+    {.name = "I0", .kind = K::Number, .meaning = "ток холостого хода трансформатора, %"},
+    {.name = "Metering", .kind = K::Text, .meaning = "учет: lv (на стороне низкого напряжения) или hv (высокого)"},
 }};
 
 const JsonShape Economics{"Экономические параметры (`economics`)", {
@@ -126,6 +130,8 @@ const JsonShape Type{"Конденсаторная установка (элем�
     {.name = "Unom", .kind = K::Integer, .meaning = "номинальное напряжение, В", .min = 0, .max = 1000},
     {.name = "Cena", .kind = K::Number, .meaning = "цена (может быть null)", .min = 0, .max = MaxPrice},
     {.name = "Detuning", .kind = K::Number, .meaning = "расстройка реактором p, % (0 или null: без реактора)"},
+    {.name = "Ucn", .kind = K::Number, .meaning = "номинальное напряжение конденсаторов, В (null: не задано)"},
+    {.name = "Q_basis", .kind = K::Text, .meaning = "мощности модулей: delivered (отдаваемые при Unom) или rated (номинальные конденсаторов при Ucn)"},
     {.name = "modules", .kind = K::Array, .meaning = "группы модулей", .nested = &Module},
 }};
 

@@ -37,7 +37,8 @@ struct CandidateDay {
 };
 
 std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph, const CandidateSettings &settings,
-                                            const TariffInput &tariff, const BillingRules &billing, CandidateDay &day)
+                                            const TariffInput &tariff, const BillingRules &billing,
+                                            const std::optional<HighVoltageMeter> &meter, CandidateDay &day)
 {
     double sPayWak = 0, sPayWqk = 0;
     SwitchedList switched;
@@ -55,15 +56,17 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
             day.qmax = qku;
 
         const double t = p.T2 - p.T1;
-        const double q1 = p.Q - qku; // not rounded here, unlike a variant's period
-        day.periods.push_back({p.T1, p.T2, qku, q1});
-        const double wa = R(t * p.P, 2);
-        const double i0 = uncompensatedCurrent(p);
+        day.periods.push_back({p.T1, p.T2, qku, p.Q - qku});
+        // Behind a meter on the high-voltage side the period is billed with the transformer's part.
+        const LoadPeriod m = meter ? meteredAfter(*meter, p, qku, settings.Pp) : p;
+        const double q1 = m.Q - qku; // not rounded here, unlike a variant's period
+        const double wa = R(t * m.P, 2);
+        const double i0 = uncompensatedCurrent(m);
         if (i0 == 0.0)
             return CandidateFailure{CandidateFailure::ZeroCurrent, int(i)};
         // Energy lost in the modules switched on over the period, as for a variant.
         const double wakp = R(settings.Pp * qku * t, 2);
-        const double ik = lineCurrent(apparentPower(p.P, q1));
+        const double ik = lineCurrent(apparentPower(m.P, q1));
         const double wak = R(wa - wa * settings.Kp * (i0 * i0 - ik * ik) / (i0 * i0) + wakp, 2);
         const double wqk = R(t * q1, 2);
         const double wsk = R(std::sqrt(wak * wak + wqk * wqk), 2);
@@ -99,7 +102,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
         return failed(CandidateFailure::NoPeriods);
     const TariffInput &tariff = project.tariff;
     CandidateDay day;
-    if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, day))
+    if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, project.meter, day))
         return failed(failure->kind, failure->period);
 
     // The month's and the year's payment with the candidate: the day's times the days, or with a
@@ -111,7 +114,8 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
         double sum = 0;
         for (const CandidateMonth &month : project.months) {
             CandidateDay monthDay;
-            if (const auto failure = evaluateDay(month.periods, settings, tariff, project.billing, monthDay))
+            if (const auto failure =
+                    evaluateDay(month.periods, settings, tariff, project.billing, project.meter, monthDay))
                 return failed(failure->kind, -1);
             sum += R(month.days * monthDay.payWsk, 2);
         }

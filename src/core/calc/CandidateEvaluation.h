@@ -4,6 +4,7 @@
 #include "core/calc/Characteristics.h"
 #include "core/calc/ModuleSwitching.h"
 #include "core/calc/Resonance.h"
+#include "core/calc/Transformer.h"
 
 #include <optional>
 #include <vector>
@@ -34,6 +35,7 @@ struct CandidateProject {
     // takes the basis month's days; without, one day times MonthDay and YearDay.
     std::vector<CandidateMonth> months;
     double basisDays = 0;
+    std::optional<HighVoltageMeter> meter; // the day billed with the transformer's part
 };
 
 // What the evaluation reads of the catalogue type, with the dialog's mode and loss coefficient.

@@ -28,11 +28,19 @@ std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, c
                                          const DayCounts &days, std::vector<PeriodValues> &values,
                                          std::optional<DayBill> &bill)
 {
+    // Behind a meter on the high-voltage side the day is billed with the transformer's part.
+    std::vector<LoadPeriod> meteredGraph;
+    if (in.meter) {
+        meteredGraph.reserve(graph.size());
+        for (const LoadPeriod &p : graph)
+            meteredGraph.push_back(meteredBefore(*in.meter, p));
+    }
+    const std::vector<LoadPeriod> &billed = in.meter ? meteredGraph : graph;
     values.reserve(graph.size());
-    for (const LoadPeriod &p : graph)
+    for (const LoadPeriod &p : billed)
         values.push_back(computePeriod(p, in.tariff));
     if (in.billing.isSet()) {
-        bill = uncompensatedBill(graph, values, in.billing, in.tariff);
+        bill = uncompensatedBill(billed, values, in.billing, in.tariff);
         for (size_t i = 0; i < values.size(); ++i)
             shareMoney(bill->periods[i], values[i].PayWa, values[i].PayWq, values[i].PayWs);
     }
@@ -52,11 +60,18 @@ std::optional<VariantTotals> variantDay(const VariantInput &variant, const std::
                                         const DayCounts &days, std::vector<CompensatedValues> &values,
                                         std::optional<DayBill> &bill)
 {
+    std::vector<CompensatedInput> meteredPeriods;
+    if (in.meter) {
+        meteredPeriods.reserve(periods.size());
+        for (const CompensatedInput &p : periods)
+            meteredPeriods.push_back({meteredAfter(*in.meter, p, p.Qku, variant.Pp), p.Qku});
+    }
+    const std::vector<CompensatedInput> &billed = in.meter ? meteredPeriods : periods;
     values.reserve(periods.size());
-    for (const CompensatedInput &p : periods)
+    for (const CompensatedInput &p : billed)
         values.push_back(computeCompensatedPeriod(p, variant, in.tariff));
     if (in.billing.isSet()) {
-        bill = compensatedBill(periods, values, in.billing, in.tariff);
+        bill = compensatedBill(billed, values, in.billing, in.tariff);
         for (size_t i = 0; i < values.size(); ++i)
             shareMoney(bill->periods[i], values[i].PayWak, values[i].PayWqk, values[i].PayWsk);
     }

@@ -5,6 +5,7 @@
 #include "core/calc/CandidateEvaluation.h"
 #include "core/calc/Compensation.h"
 #include "core/calc/ModuleSwitching.h"
+#include "core/calc/Transformer.h"
 
 #include <optional>
 #include <vector>
@@ -40,6 +41,9 @@ struct ProjectCalculationInput {
     std::vector<VariantCalculationInput> variants;
     std::optional<BillYear> year; // none: the year is one day times YearDay
     BillingRules billing;         // none set: the periods' money is summed as it always was
+    // A meter on the transformer's high-voltage side: every day is billed with its losses and
+    // reactive power; none: on the low-voltage side, as it always was.
+    std::optional<HighVoltageMeter> meter;
 };
 
 // One month of bills: the project's and each variant's figures over that month's graph, the

@@ -6,6 +6,7 @@
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillingTables.h"
 #include "core/data/BillTables.h"
+#include "core/data/RatingTables.h"
 #include "core/data/Records.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
@@ -21,14 +22,15 @@ double numberIn(const TTable::Row &row, int position)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-ModuleList modulesOf(const TTable &groups, const QVector<TTable::Row> &rows)
+// The modules of a type as the calculation takes them: the powers they deliver.
+ModuleList modulesOf(const TTable &groups, const QVector<TTable::Row> &rows, const TypeRating &rating)
 {
     const int power = groups.fieldIndex(fld::Qstup), count = groups.fieldIndex(fld::Kol_vo);
     std::vector<ModuleGroup> list;
     for (const TTable::Row &row : rows)
         list.push_back({numberIn(row, power), int(numberIn(row, count))});
     ModuleList modules;
-    BuildModuleList(list, modules);
+    BuildModuleList(deliveredGroups(list, rating), modules);
     return modules;
 }
 
@@ -48,6 +50,7 @@ CandidateProject candidateProject(const TDataModule1 &data)
     out.periods.assign(graph.begin(), graph.end());
     out.supply = resonance_tables::supply(data.store(), project.currentKod());
     out.billing = projectBilling(data.store(), project.currentKod());
+    out.meter = rating_tables::highVoltageMeter(data.store(), project.currentKod());
     if (const std::optional<BillYear> year = projectBillYear(data.store(), project.currentKod()))
         setBillYear(out, *year);
     return out;
@@ -58,13 +61,20 @@ QHash<qint64, CandidateType> companyCandidateTypes(const TDataModule1 &data)
     const TTable &groups = *data.tblsKU2;
     const QHash<qint64, QVector<TTable::Row>> groupsOf = groups.rowsForEachMasterRow();
     const QHash<qint64, double> detunings = resonance_tables::detunings(data.store());
+    const QHash<qint64, CapacitorRating> ratings = rating_tables::ratings(data.store());
+    const int unom = data.tblsKU1->fieldIndex(fld::Unom);
     QHash<qint64, CandidateType> out;
     for (const TTable::Row &type : data.tblsKU1->rows()) {
         const qint64 kod = type[0].toLongLong();
         CandidateType &t = out[kod];
-        t.modules = modulesOf(groups, groupsOf.value(kod));
         if (const auto d = detunings.constFind(kod); d != detunings.constEnd())
             t.detuning = *d;
+        TypeRating rating;
+        if (!type[unom].isNull())
+            rating.Unom = type[unom].toDouble();
+        rating.detuning = t.detuning;
+        rating.rating = ratings.value(kod);
+        t.modules = modulesOf(groups, groupsOf.value(kod), rating);
     }
     return out;
 }
@@ -103,7 +113,8 @@ void EvaluateCandidate(TDataModule1 &data, const CandidateProject &project, doub
     const TTable &company = *data.tblsKU0, &type = *data.tblsKU1;
     Store &store = data.store();
     const CandidateType read = given ? CandidateType{}
-                                     : CandidateType{modulesOf(*data.tblsKU2, data.tblsKU2->rows()),
+                                     : CandidateType{modulesOf(*data.tblsKU2, data.tblsKU2->rows(),
+                                                               rating_tables::typeRating(store, type.currentKod())),
                                                      resonance_tables::detuning(store, type.currentKod())};
     const CandidateType &typeData = given ? *given : read;
     CandidateSettings settings;

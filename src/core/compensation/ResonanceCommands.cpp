@@ -4,6 +4,8 @@
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisTable.h"
 #include "core/data/Fields.h"
+#include "core/data/ProjectResults.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -40,7 +42,52 @@ qint64 currentProject(TDataModule1 &data)
 
 QString editText(double x) { return numberText(x); }
 
+// The transformer's losses, each at most a share of Str, and its no-load current.
+std::optional<InputProblem> checkTransformerInput(const SupplyInput &in)
+{
+    const double str = numberValue(in.str.trimmed());
+    const double maxLoss = MaxTransformerLossShare * str;
+    struct Loss {
+        int field;
+        const QString *text;
+        QString desc;
+        double max;
+    };
+    const Loss fields[] = {
+        {SupplyInput::P0, &in.p0, QStringLiteral("поля \"Потери холостого хода P0, кВт\""), maxLoss},
+        {SupplyInput::Pk, &in.pk, QStringLiteral("поля \"Потери короткого замыкания Pк, кВт\""), maxLoss},
+        {SupplyInput::I0, &in.i0, QStringLiteral("поля \"Ток холостого хода I0, %\""), MaxNoLoadCurrent},
+    };
+    for (const Loss &f : fields) {
+        const QString t = f.text->trimmed();
+        if (t.isEmpty())
+            continue;
+        if (auto p = problem(f.field, numberProblem(t, f.desc)))
+            return p;
+        const double x = numberValue(t);
+        if (x < 0 || x > f.max)
+            return InputProblem{f.field,
+                                QStringLiteral("Значение %1 должно быть не меньше 0 и не больше %2%3, а не "
+                                               "\"%4\".")
+                                    .arg(f.desc, numberText(f.max),
+                                         f.field == SupplyInput::I0 ? QString() : QStringLiteral(" (5 % от Sт)"), t)};
+    }
+    const QString m = in.metering.trimmed();
+    if (!m.isEmpty() && !meteringOfWord(m))
+        return InputProblem{SupplyInput::Metering,
+                            QStringLiteral("Значение поля \"Metering\" (учет) должно быть \"lv\" (на стороне "
+                                           "низкого напряжения) или \"hv\" (высокого), а не \"%1\".")
+                                .arg(in.metering)};
+    return std::nullopt;
+}
+
 } // namespace
+
+bool SupplyInput::hasTransformer() const
+{
+    return !p0.trimmed().isEmpty() || !pk.trimmed().isEmpty() || !i0.trimmed().isEmpty() ||
+           !metering.trimmed().isEmpty();
+}
 
 std::optional<InputProblem> checkSupplyInput(const SupplyInput &in)
 {
@@ -103,7 +150,22 @@ std::optional<InputProblem> checkSupplyInput(const SupplyInput &in)
                                 QStringLiteral("Порядок гармоники %1 в поле \"Порядки гармоник нагрузки\" должен быть "
                                                "в пределах от 2 до 50.")
                                     .arg(n)};
-    return std::nullopt;
+    return checkTransformerInput(in);
+}
+
+std::optional<TransformerData> transformerData(const SupplyInput &in)
+{
+    if (!in.hasTransformer())
+        return std::nullopt;
+    const auto number = [](const QString &text) {
+        return text.trimmed().isEmpty() ? 0.0 : numberValue(text.trimmed());
+    };
+    TransformerData t;
+    t.P0 = number(in.p0);
+    t.Pk = number(in.pk);
+    t.I0 = number(in.i0);
+    t.metering = meteringOfWord(in.metering.trimmed()).value_or(Metering::Lv);
+    return t;
 }
 
 SupplyData supplyData(const SupplyInput &in)
@@ -128,6 +190,12 @@ SupplyInput currentSupplyInput(TDataModule1 &data)
         in.sscNet = s->Ssc_net ? editText(*s->Ssc_net) : QString();
         in.harmonics = resonance_tables::harmonicsText(s->Harmonics);
     }
+    if (const auto t = rating_tables::transformer(data.store(), data.tblProj0->currentKod())) {
+        in.p0 = editText(t->P0);
+        in.pk = editText(t->Pk);
+        in.i0 = editText(t->I0);
+        in.metering = meteringWord(t->metering);
+    }
     return in;
 }
 
@@ -141,8 +209,15 @@ void setSupply(TDataModule1 &data, const SupplyInput &input)
     const qint64 project = currentProject(data);
     throwIf(checkSupplyInput(input));
     Store::Transaction tx(data.store());
+    const std::optional<TransformerData> transformer = transformerData(input);
+    // The bill of a meter on the high-voltage side includes the transformer.
+    const bool rebill = transformer != rating_tables::transformer(data.store(), project);
     resonance_tables::setSupply(data.store(), project, supplyData(input));
-    resonance_tables::refreshProject(data.store(), project);
+    rating_tables::setTransformer(data.store(), project, transformer);
+    if (rebill)
+        refreshProjectResults(data.store(), project);
+    else
+        resonance_tables::refreshProject(data.store(), project);
     tx.commit();
 }
 
@@ -150,8 +225,13 @@ void clearSupply(TDataModule1 &data)
 {
     const qint64 project = currentProject(data);
     Store::Transaction tx(data.store());
+    const bool rebill = rating_tables::transformer(data.store(), project).has_value();
     resonance_tables::setSupply(data.store(), project, std::nullopt);
-    resonance_tables::refreshProject(data.store(), project);
+    rating_tables::setTransformer(data.store(), project, std::nullopt);
+    if (rebill)
+        refreshProjectResults(data.store(), project);
+    else
+        resonance_tables::refreshProject(data.store(), project);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calc/Resonance.h"
+#include "core/calc/Transformer.h"
 #include "core/InputProblem.h"
 #include "core/Progress.h"
 
@@ -11,19 +12,27 @@ namespace korvan {
 
 class TDataModule1;
 
-// The four values of the supply dialog, as typed. An empty Ssc_net is an infinitely strong network.
+// The values of the supply dialog, as typed. An empty Ssc_net is an infinitely strong network.
+// The transformer's losses P0, Pk, I0 and the metering side are optional: given when any of them
+// is typed, the others then 0 and "lv".
 struct SupplyInput {
-    enum Field { Str, Uk, SscNet, Harmonics };
+    enum Field { Str, Uk, SscNet, Harmonics, P0, Pk, I0, Metering };
     QString str;
     QString uk;
     QString sscNet;
     QString harmonics = QStringLiteral("5, 7, 11, 13");
+    QString p0;
+    QString pk;
+    QString i0;
+    QString metering;
+    bool hasTransformer() const;
 };
 
 // The dialog's checks in field order; the first that fails, naming its field.
 std::optional<InputProblem> checkSupplyInput(const SupplyInput &input);
 // The checked input as numbers (call after checkSupplyInput passed).
 SupplyData supplyData(const SupplyInput &input);
+std::optional<TransformerData> transformerData(const SupplyInput &input);
 // The current project's supply as the dialog shows it; the defaults when it has none.
 SupplyInput currentSupplyInput(TDataModule1 &data);
 bool currentProjectHasSupply(TDataModule1 &data);

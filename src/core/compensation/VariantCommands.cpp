@@ -4,6 +4,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/data/BillingTables.h"
+#include "core/data/CatalogueVariants.h"
 #include "core/data/VariantPeriods.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -67,13 +68,14 @@ void writeVariant(TDataModule1 &data, const VariantParams &params)
     writeMode(v, params.mode);
 }
 
+// The variant's modules are what the type's modules deliver.
 void copyModuleSet(TDataModule1 &data)
 {
-    TTable &groups = *data.tblsKU2, &set = *data.tblProj5;
-    for (groups.first(); !groups.eof(); groups.next()) {
+    TTable &set = *data.tblProj5;
+    for (const auto &[power, count] : catalogueModuleGroups(data.store(), data.tblsKU1->currentKod())) {
         set.append();
-        set.setValue(fld::Stup, groups.value(fld::Qstup));
-        set.setValue(fld::Kol_vo, groups.value(fld::Kol_vo));
+        set.setValue(fld::Stup, power);
+        set.setValue(fld::Kol_vo, count);
         set.post();
     }
 }
@@ -109,6 +111,17 @@ ModeSettings variantSettings(TDataModule1 &data, const VariantParams &params)
 }
 
 } // namespace
+
+ModuleList catalogueModuleList(TDataModule1 &data)
+{
+    std::vector<ModuleGroup> groups;
+    if (!data.tblsKU1->isEmpty())
+        for (const auto &[power, count] : catalogueModuleGroups(data.store(), data.tblsKU1->currentKod()))
+            groups.push_back({power, int(count)});
+    ModuleList list;
+    BuildModuleList(groups, list);
+    return list;
+}
 
 ModeSettings ModeInput::settings() const
 {
@@ -172,7 +185,7 @@ std::optional<InputProblem> checkVariantParams(TDataModule1 &data, const Variant
                             QStringLiteral("Заполнение поля \"Вариант компенсации\" обязательно.")};
     if (auto p = checkSelectionInput(params.kp, params.mode))
         return p;
-    if (auto p = checkQfix(params.qfix, moduleListOf(*data.tblsKU2, fld::Qstup, fld::Kol_vo)))
+    if (auto p = checkQfix(params.qfix, catalogueModuleList(data)))
         return p;
     const QString duplicate = QStringLiteral("Таблица конденсаторных установок уже содержит вариант компенсации с "
                                              "наименованием \"%1\". Введите другое наименование варианта компенсации.")

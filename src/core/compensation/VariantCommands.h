@@ -43,6 +43,8 @@ std::optional<InputProblem> checkSelectionInput(const QString &kp, const ModeInp
 // The fixed part as typed (empty is none): a number not below 0 that is a sum of the installation's
 // smallest modules.
 std::optional<InputProblem> checkQfix(const QString &qfix, const ModuleList &modules);
+// The modules of the catalogue's current type as a variant of it gets them: the powers they deliver.
+ModuleList catalogueModuleList(TDataModule1 &data);
 
 // Every closing check of the selection dialog, the variant number's uniqueness in the project last;
 // the fixed part against the modules of the catalogue's current type.

@@ -3,6 +3,7 @@
 
 #include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
+#include "core/data/RatingTables.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
 
@@ -37,8 +38,21 @@ TTable::Hook requireField(QString field, QString message)
 void installCatalogueHooks(TDataModule1 &data)
 {
     data.tblsKU0->beforePost = requireField(fld::Company, QStringLiteral("Заполнение поля \"Компания\" обязательно."));
-    data.tblsKU1->beforePost =
-        requireFields(2, {fld::Cena}, QStringLiteral("Заполнение всех полей, кроме поля \"Цена\", обязательно."));
+    data.tblsKU1->beforePost = [required = requireFields(2, {fld::Cena},
+                                                         QStringLiteral("Заполнение всех полей, кроме "
+                                                                        "поля \"Цена\", обязательно."))](TTable &t) {
+        required(t);
+        // The capacitors are rated for at least the network's voltage.
+        if (t.currentKod() <= 0)
+            return;
+        const auto ucn = rating_tables::rating(t.store(), t.currentKod()).Ucn;
+        if (ucn && t.asFloat(fld::Unom) > *ucn) {
+            Messages::error(QStringLiteral("Значение поля \"Uном, В\" (%1) не может быть больше номинального "
+                                           "напряжения конденсаторов установки Ucn (%2 В).")
+                                .arg(t.asString(fld::Unom), numberText(*ucn)));
+            throw Abort();
+        }
+    };
     data.tblsKU2->beforePost = [required = requireFields(2, {}, QStringLiteral("Заполнение всех полей обязательно."))](
                                    TTable &t) {
         required(t);

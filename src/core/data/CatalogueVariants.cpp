@@ -2,6 +2,7 @@
 #include "core/data/Fields.h"
 
 #include "core/data/ProjectResults.h"
+#include "core/data/RatingTables.h"
 #include "core/data/Records.h"
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
@@ -43,12 +44,13 @@ QString filterOn(const QString &field, qint64 kod) { return QStringLiteral("%1='
 
 QList<QPair<double, qint64>> catalogueModuleGroups(Store &store, qint64 typeKod)
 {
+    const TypeRating rating = rating_tables::typeRating(store, typeKod);
     Statement &m = store.prepared(
         QStringLiteral("SELECT \"Qstup\",\"Kol_vo\" FROM \"sKU2.DB\" WHERE \"Kod0\"=? ORDER BY \"Kod\""));
     m.bind(0, typeKod);
     QList<QPair<double, qint64>> groups;
     while (m.next())
-        groups.append({m.column(0).toDouble(), m.column(1).toLongLong()});
+        groups.append({deliveredPower(m.column(0).toDouble(), rating), m.column(1).toLongLong()});
     m.reset();
     return groups;
 }

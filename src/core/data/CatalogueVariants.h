@@ -16,7 +16,8 @@ class TDataModule1;
 // projects recalculated, all inside the change's own transaction.
 void followCatalogueType(Store &store, qint64 typeKod);
 
-// A type's module groups as the catalogue holds them: power and count, in key order.
+// A type's module groups as the calculation takes them: the power a module delivers (converted
+// from the capacitors' rated power where the type gives that) and the count, in key order.
 QList<QPair<double, qint64>> catalogueModuleGroups(Store &store, qint64 typeKod);
 
 // "«Проект» (варианты 1, 2); «Цех 2» (вариант 3)": the projects and variants that use the type,

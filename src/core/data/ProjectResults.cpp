@@ -2,12 +2,14 @@
 #include "core/data/Fields.h"
 
 #include "core/calc/CandidateEvaluation.h"
+#include "core/calc/Numbers.h"
 #include "core/calc/ProjectCalculation.h"
 #include "core/data/AnalysisInputs.h"
 #include "core/data/BillTables.h"
 #include "core/data/BillingTables.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/ComputedInputs.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Schema.h"
 #include "core/data/Statement.h"
@@ -264,6 +266,7 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
     if (in.year)
         setBillYear(project, *in.year);
     project.billing = in.billing;
+    project.meter = in.meter;
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
     const QHash<qint64, double> qfixes = candidateQfixes(store, projectKod);
     QHash<qint64, TypeInputs> types;
@@ -379,6 +382,7 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
     pq.reset();
     in.billing = projectBilling(store, projectKod);
+    in.meter = rating_tables::highVoltageMeter(store, projectKod);
     const auto total = [&](const QString &field) { return storedTotals[size_t(projectFields().indexOf(field))]; };
     in.stored = {total(fld::Wa),      total(fld::Wq),      total(fld::Ws),     total(fld::PayWa), total(fld::PayWq),
                  total(fld::PayWs),   total(fld::Wa_m),    total(fld::Wq_m),   total(fld::Ws_m),  total(fld::PayWa_m),
@@ -433,7 +437,9 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         resonance.reserve(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             compensatedWriter.write(rows[i]->kod, rows[i]->derived, compensatedRow(result.periods[i]));
-            resonance.push_back({rows[i]->inputs[0], rows[i]->inputs[1], rows[i]->inputs[4], result.periods[i].Q1});
+            // Over-compensation is that of the bus, whatever side the meter is on.
+            const double q1 = in.meter ? R(rows[i]->inputs[3] - rows[i]->inputs[4], 2) : result.periods[i].Q1;
+            resonance.push_back({rows[i]->inputs[0], rows[i]->inputs[1], rows[i]->inputs[4], q1});
         }
         if (result.totals)
             variantWriter.write(variants[v].kod, variants[v].derived, variantRow(*result.totals));
@@ -471,6 +477,7 @@ BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
     if (!found)
         return table;
     in.billing = projectBilling(store, projectKod);
+    in.meter = rating_tables::highVoltageMeter(store, projectKod);
     const QHash<qint64, ModuleList> modules = variantModules(store, projectKod);
     for (const StoredRow &v :
          readRows(store,

@@ -8,6 +8,7 @@
 #include "core/data/ReportFrontTables.h"
 #include "core/data/PgEngine.h"
 #include "core/data/ProjectResults.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Schema.h"
 #include "core/data/Seeder.h"
@@ -336,6 +337,7 @@ void Store::createSchema()
     createReportFrontTables(*this);
     createBillingTables(*this);
     createBillTables(*this);
+    rating_tables::create(*this);
     m_engine->setSchemaVersion(SchemaVersion);
     tx.commit();
 }
@@ -392,6 +394,9 @@ void Store::migrate(int fromVersion)
             break;
         case 6:
             createBillTables(*this);
+            break;
+        case 7:
+            rating_tables::create(*this);
             break;
         default:
             throw KorvanError(QStringLiteral("Неизвестный формат базы данных %1 (версия %2).")

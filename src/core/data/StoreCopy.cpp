@@ -82,6 +82,8 @@ const QList<BesideTable> &besideTables()
         {"bills.db", tbl::project0},
         {"billset.db", tbl::project0},
         {"billgraph.db", tbl::project0},
+        {"sKU1_rating.db", tbl::sKU1},
+        {"supply_transformer.db", tbl::project0},
     };
     return tables;
 }

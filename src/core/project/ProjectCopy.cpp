@@ -4,6 +4,7 @@
 
 #include "core/data/BillingTables.h"
 #include "core/data/BillTables.h"
+#include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
@@ -121,6 +122,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
     copyProjectBills(store, sourceKod, copyKod);
     // The supply goes with the project; the copied variants are checked against it.
     resonance_tables::setSupply(store, copyKod, resonance_tables::supply(store, sourceKod));
+    rating_tables::setTransformer(store, copyKod, rating_tables::transformer(store, sourceKod));
     for (const CopiedVariant &v : copied)
         resonance_tables::storeVariantValues(store, v.kod,
                                              resonance_tables::computeVariant(store, copyKod, v.type, v.periods));
