@@ -32,6 +32,11 @@ double transformerReactivePower(const SupplyData &supply, const TransformerData 
 
 double noLoadReactivePower(const SupplyData &supply, const TransformerData &t) { return t.I0 * supply.Str / 100.0; }
 
+double suggestedFixedPart(const ModuleList &modules, const SupplyData &supply, const TransformerData &t)
+{
+    return largestFixedPart(modules, noLoadReactivePower(supply, t));
+}
+
 TransformerValues computeTransformer(const SupplyData &supply, const TransformerData &t,
                                      const std::vector<TransformerPeriod> &periods, const BillingRules &rules,
                                      double Tarif_a, double yearDays)

@@ -2,6 +2,7 @@
 
 #include "core/calc/Billing.h"
 #include "core/calc/LoadPeriod.h"
+#include "core/calc/ModuleSwitching.h"
 #include "core/calc/Resonance.h"
 
 #include <QString>
@@ -38,6 +39,8 @@ double transformerLoadLosses(const SupplyData &supply, const TransformerData &t,
 double transformerReactivePower(const SupplyData &supply, const TransformerData &t, double S);
 // Its reactive power at no load, I0 % * Str / 100: the fixed part the transformer asks for.
 double noLoadReactivePower(const SupplyData &supply, const TransformerData &t);
+// That power as a fixed part of these modules: the largest sum of the smallest ones not above it.
+double suggestedFixedPart(const ModuleList &modules, const SupplyData &supply, const TransformerData &t);
 
 // One period through the transformer, before and after compensation: P and the reactive power
 // flowing (Q, or Q1 = Q - Qku), with the bank's losses in P after.
