@@ -237,6 +237,36 @@ private slots:
                 "Значение поля \"Номинальная мощность трансформатора Sт, кВА\" должно быть не меньше 1.");
         project("imported network too small", R"({"Name": "X", "supply": {"Str": 1000, "Uk": 6, "Ssc_net": "1e-305"}})",
                 "Значение поля \"Мощность короткого замыкания сети Sкз, МВА\" должно быть не меньше 0,1.");
+
+        // the capacitors' rating of a type and the transformer's losses in a supply
+        const auto ratedType = [](const QByteArray &rating) {
+            return R"([{"Company": "Н", "types": [{"Name": "КУФ", "Q": 80, "Pp": 0.005, "Unom": 400, "Cena": 1, )" +
+                   rating + R"(, "modules": [{"Qstup": 80, "Kol_vo": 1}]}]}])";
+        };
+        catalogue("Ucn below Unom", ratedType(R"("Ucn": 380, "Q_basis": "rated")"),
+                  "Установка «КУФ»: Значение поля \"Ucn, В\" (номинальное напряжение конденсаторов) должно быть не "
+                  "меньше Uном установки (400 В) и не больше 1500 В, а не \"380\".");
+        catalogue("Ucn above 1 500 V", ratedType(R"("Ucn": 1600)"), "не больше 1500 В, а не \"1600\"");
+        catalogue("Q_basis not one of the two words", ratedType(R"("Ucn": 525, "Q_basis": "nominal")"),
+                  "Значение поля \"Q_basis\" должно быть \"delivered\"");
+        catalogue("rated powers without Ucn", ratedType(R"("Q_basis": "rated")"),
+                  "Для номинальных мощностей конденсаторов (Q_basis \"rated\") заполнение поля \"Ucn, В\"");
+        command("supply P0 negative", {"supply", "1", "--str", "1000", "--uk", "6", "--p0", "-1"},
+                "Значение поля \"Потери холостого хода P0, кВт\" должно быть не меньше 0 и не больше 50 (5 % от Sт), "
+                "а не \"-1\".");
+        command("supply Pk above 5 % of Str", {"supply", "1", "--str", "1000", "--uk", "6", "--pk", "50,5"},
+                "Значение поля \"Потери короткого замыкания Pк, кВт\" должно быть не меньше 0 и не больше 50");
+        command("supply I0 above 10 %", {"supply", "1", "--str", "1000", "--uk", "6", "--i0", "11"},
+                "Значение поля \"Ток холостого хода I0, %\" должно быть не меньше 0 и не больше 10, а не \"11\".");
+        command("supply metering not one of the two words",
+                {"supply", "1", "--str", "1000", "--uk", "6", "--metering", "mv"},
+                "Значение поля \"Metering\" (учет) должно быть \"lv\"");
+        project("imported Pk above 5 % of Str", R"({"Name": "X", "supply": {"Str": 400, "Uk": 4, "Pk": 25}})",
+                "Значение поля \"Потери короткого замыкания Pк, кВт\" должно быть не меньше 0 и не больше 20");
+        project("imported I0 negative", R"({"Name": "X", "supply": {"Str": 400, "Uk": 4, "I0": -0.5}})",
+                "Значение поля \"Ток холостого хода I0, %\"");
+        project("imported metering", R"({"Name": "X", "supply": {"Str": 400, "Uk": 4, "Metering": "HV"}})",
+                "а не \"HV\"");
         QByteArray huge;
         for (int h = 0; h < 24; ++h)
             huge += QString("01.12.2026 %1:00;1,7e308;1\n").arg(h, 2, 10, QChar('0')).toUtf8();
