@@ -80,7 +80,7 @@ private slots:
     void variantTakesDeliveredPowers()
     {
         const int kod = importProject(R"({"Name": "Номинал", "periods": [{"T1": 0, "T2": 24, "P": 200, "Q": 150}],
-            "variants": [{"Company": "Номинал", "TipKU": "КУФ-160-525", "Kp": 0}, {"Company": "Номинал", "TipKU": "КУФ-50-440", "Kp": 0}]})");
+            "variants": [{"Company": "Номинал", "TipKU": "КУФ-160-525"}, {"Company": "Номинал", "TipKU": "КУФ-50-440"}]})");
         QVERIFY(kod > 0);
         QJsonObject e = exported(kod);
         const QJsonObject rated = e["project2.db"][0].toObject();
@@ -118,7 +118,7 @@ private slots:
         const int kod = importProject(R"({"Name": "Трансформатор", "Tarif_a": 2, "Tarif_q": 0.5, "YearDay": 250,
             "periods": [{"T1": 0, "T2": 8, "P": 300, "Q": 250}, {"T1": 8, "T2": 24, "P": 750, "Q": 661.44}],
             "supply": {"Str": 1000, "Uk": 6, "P0": 1.5, "Pk": 10.5, "I0": 2},
-            "variants": [{"Company": "Номинал", "TipKU": "КУ-450", "Kp": 0}]})");
+            "variants": [{"Company": "Номинал", "TipKU": "КУ-450"}]})");
         QVERIFY(kod > 0);
         const QJsonObject e = exported(kod);
         QCOMPARE(e["supply"]["Metering"].toString(), QStringLiteral("lv"));
