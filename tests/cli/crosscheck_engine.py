@@ -362,6 +362,56 @@ PROJECT3_FIELDS = [
 MODULE_FIELDS = ["Kod", "Kod0", "Stup", "Kol_vo"]
 
 
+# ---------------------------------------------------------------------------------------------
+# What a detuned step delivers, and the supply transformer
+# ---------------------------------------------------------------------------------------------
+
+def delivered_power(qn, unom, ucn, p):
+    """A module rated qn at the capacitors' ucn, behind a reactor of p %, on a network of unom."""
+    r = unom / ucn
+    return qn * r * r / (1 - p / 100)
+
+
+def module_power(t, q):
+    """What a module of the type delivers: its power, or converted from the capacitors' rating."""
+    if t.get("Q_basis") == "rated" and t.get("Ucn") and t.get("Unom"):
+        return delivered_power(q, t["Unom"], t["Ucn"], t.get("Detuning") or 0)
+    return q
+
+
+def transformer_loss(supply, s):
+    return supply["Pk"] * (s / supply["Str"]) ** 2
+
+
+def transformer_q(supply, s):
+    return supply["I0"] * supply["Str"] / 100 + supply["Uk"] * s * s / (100 * supply["Str"])
+
+
+def hv_period(p, supply, s):
+    """A period as a meter on the high-voltage side reads it: P + dP_T + P0, Q + Q_T at s."""
+    return dict(p, P=p["P"] + transformer_loss(supply, s) + supply["P0"], Q=p["Q"] + transformer_q(supply, s))
+
+
+def hv_before(p, supply):
+    return hv_period(p, supply, math.hypot(p["P"], p["Q"]))
+
+
+def hv_after(p, qku, pp, supply):
+    return hv_period(p, supply, math.hypot(p["P"] + pp * qku, p["Q"] - qku))
+
+
+def transformer_figures(periods, qkus, pp, supply, tarif_a, year_day):
+    """The variant's transformer figures: S before and after, the load losses' energy saved."""
+    saved = s_before = s_after = 0.0
+    for p, qku in zip(periods, qkus):
+        s0 = math.hypot(p["P"], p["Q"])
+        s1 = math.hypot(p["P"] + pp * qku, p["Q"] - qku)
+        saved += (transformer_loss(supply, s0) - transformer_loss(supply, s1)) * (p["T2"] - p["T1"])
+        s_before, s_after = max(s_before, s0), max(s_after, s1)
+    return {"dW_day": R(saved, 2), "dW_year": R(saved * year_day, 2), "Money_year": R(saved * year_day * tarif_a, 2),
+            "S_max_before": R(s_before, 2), "S_max_after": R(s_after, 2), "Released_kVA": R(s_before - s_after, 2)}
+
+
 def expected_project(inp, types):
     """Everything the export of the imported project must hold, but for keys, date and time.
 
@@ -371,10 +421,16 @@ def expected_project(inp, types):
     md, yd = inp["MonthDay"], inp["YearDay"]
     periods = inp["periods"]
     billing = inp.get("billing")
-    rows = [dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], **period_values(p, ta, tq)) for p in periods]
+    supply = inp.get("supply") or {}
+    # A meter on the high-voltage side bills P + dP_T + P0 and Q + Q_T, before and after.
+    hv = supply.get("Metering") == "hv"
+    supply = dict({"P0": 0, "Pk": 0, "I0": 0}, **supply)
+    billed = [hv_before(p, supply) for p in periods] if hv else periods
+    rows = [dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], **period_values(b, ta, tq))
+            for p, b in zip(periods, billed)]
     bill = None
     if billing:
-        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(periods, rows)],
+        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(billed, rows)],
                                                billing, ta, tq)
         bill = (pay_a, pay_q, total)
         for row, share in zip(rows, shares):
@@ -391,7 +447,7 @@ def expected_project(inp, types):
         t = types[v["KodKU1"]]
         mode = CAPTIONS.index(v["Rejim"])
         limits = {k: (v[k] if k in MODE_LIMITS[mode] else None) for k in ("Cosf_min", "Cosf_max", "Cosf_tr")}
-        modules = build_module_list([(g["Qstup"], g["Kol_vo"]) for g in t["modules"]])
+        modules = build_module_list([(module_power(t, g["Qstup"]), g["Kol_vo"]) for g in t["modules"]])
         qkus, switched = [], []
         for p in periods:
             qku, sw = select_modules(mode, modules, p["P"], p["Q"], limits["Cosf_min"], limits["Cosf_max"],
@@ -399,14 +455,17 @@ def expected_project(inp, types):
             qkus.append(qku)
             switched.append(sw)
         cena = t["Cena"] if t["Cena"] is not None else 0.0
-        comp_rows, totals = variant_values(periods, qkus, t["Pp"], v["Kp"], cena, proj, ta, tq, md, yd,
+        comp_billed = [hv_after(p, qku, t["Pp"], supply) for p, qku in zip(periods, qkus)] if hv else periods
+        comp_rows, totals = variant_values(comp_billed, qkus, t["Pp"], v["Kp"], cena, proj, ta, tq, md, yd,
                                            billing=billing)
         rec = dict(totals)
         if v.get("Qfix"):
             rec["Qfix"] = v["Qfix"]
         rec.update(VarNum=number, TipKU=t["Name"][:30], Qk=t["Q"], Pp=t["Pp"], Kp=v["Kp"],
                    Cena=cena, KodKU0=t["KodKU0"], KodKU1=v["KodKU1"], Rejim=v["Rejim"], **limits)
-        rec["project5.DB"] = [dict(Stup=g["Qstup"], Kol_vo=g["Kol_vo"]) for g in t["modules"]]
+        rec["project5.DB"] = [dict(Stup=module_power(t, g["Qstup"]), Kol_vo=g["Kol_vo"]) for g in t["modules"]]
+        if any(k in (inp.get("supply") or {}) for k in ("P0", "Pk", "I0", "Metering")):
+            rec["transformer"] = transformer_figures(periods, qkus, t["Pp"], supply, ta, yd)
         rec["project3.DB"] = []
         for p, qku, row, sw in zip(periods, qkus, comp_rows, switched):
             r = dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], Qku=qku, **row)
@@ -652,12 +711,16 @@ def compare_export(case, got, want, links=True):
         vwhere = "project2.db variant %d" % (vi + 1)
         # The fixed part follows the variant's own members, and only when there is one.
         case.keys(vwhere, g, PROJECT2_FIELDS, ("project5.DB", "project3.DB", "economics", "harmonics")
+                  + (("transformer",) if "transformer" in w else ())
+                  + (("capacitor_voltage",) if "capacitor_voltage" in g else ())
                   + (("Qfix",) if w.get("Qfix") else ()))
+        for f, v in w.get("transformer", {}).items():
+            case.check(vwhere + " transformer", f, g.get("transformer", {}).get(f), v)
         check_economics(case, vwhere, g)
         if links:
             case.check(vwhere, "Kod0", g.get("Kod0"), kod)
         for f, v in w.items():
-            if not f.startswith("project"):
+            if not f.startswith("project") and f != "transformer":
                 case.check(vwhere, f, g.get(f), v)
         g5, w5 = g.get("project5.DB", []), w["project5.DB"]
         if [(m.get("Stup"), m.get("Kol_vo")) for m in g5] != [(m["Stup"], m["Kol_vo"]) for m in w5]:
@@ -934,6 +997,51 @@ def worked_example_cases(cli):
     except CliError as e:
         c.fail(str(e))
     cases.append(c)
+    return cases
+
+
+def transformer_cases(cli):
+    """The hand-worked cases of a rated step and of the transformer, alone and through the program."""
+    cases = []
+    c = Case("own calculation: a rated step and the transformer worked by hand")
+    if R(delivered_power(80, 400, 525, 7), 2) != 49.94 or round(400 / 0.93) != 430:
+        c.fail("80 kvar at 525 V behind 7 %% on 400 V: %r" % delivered_power(80, 400, 525, 7))
+    # 1 000 kVA, Pk 10,5 kW, 750 kW from cos 0,75 to 0,95: 3,96 kW less, 210,5 kVA released.
+    supply = {"Str": 1000, "Uk": 6, "Pk": 10.5, "P0": 0, "I0": 2.5}
+    q0, q1 = 750 * math.tan(math.acos(0.75)), 750 * math.tan(math.acos(0.95))
+    fig = transformer_figures([{"T1": 0, "T2": 1, "P": 750, "Q": q0}], [q0 - q1], 0, supply, 1, 1)
+    if not (near(R(fig["dW_day"], 2), 3.96) and near(round(fig["Released_kVA"], 1), 210.5)):
+        c.fail("the 1 000 kVA transformer: %r" % fig)
+    if not near(transformer_q(dict(supply, Str=500), 0), 12.5):
+        c.fail("500 kVA at I0 2,5 %%: %r kvar at no load" % transformer_q(dict(supply, Str=500), 0))
+    cases.append(c)
+
+    catalogue = [{"Company": "Проверка трансформатора", "types": [
+        {"Name": "КУФ 2 x 80 при 525 В", "Q": 160, "Pp": 0.004, "Unom": 400, "Cena": 30000, "Detuning": 7,
+         "Ucn": 525, "Q_basis": "rated", "modules": [{"Qstup": 80, "Kol_vo": 2}, {"Qstup": 40, "Kol_vo": 1}]},
+        {"Name": "КУ 9 x 50", "Q": 450, "Pp": 0.005, "Unom": 400, "Cena": 10000,
+         "modules": [{"Qstup": 50, "Kol_vo": 9}]},
+    ]}]
+    added = cli("catalogue-import", "-", stdin=catalogue)
+    types = {a["KodKU1"]: dict(t, KodKU0=a["KodKU0"]) for t, a in zip(catalogue[0]["types"], added)}
+    graph = [{"T1": 0, "T2": 7, "P": 300, "Q": 250}, {"T1": 7, "T2": 19, "P": 750, "Q": 661.44},
+             {"T1": 19, "T2": 24, "P": 420, "Q": 390}]
+    for metering in ("lv", "hv"):
+        c = Case("program: transformer losses metered on the %s side" % metering)
+        try:
+            inp = {"Name": "Трансформатор " + metering, "Tarif_a": 2.1, "Tarif_q": 0.4, "MonthDay": 22,
+                   "YearDay": 250, "periods": graph,
+                   "supply": {"Str": 1000, "Uk": 6, "P0": 1.6, "Pk": 10.5, "I0": 2, "Metering": metering},
+                   "variants": [{"KodKU1": a["KodKU1"], "Kp": 0.1, "Rejim": CAPTIONS[m]}
+                                for a in added for m in (0, 4)]}
+            for v in inp["variants"]:
+                if v["Rejim"] == CAPTIONS[4]:
+                    v["Cosf_tr"] = 0.95
+            kod = cli("import", "-", stdin=inp)["Kod"]
+            compare_export(c, cli("export", str(kod)), expected_project(inp, types))
+        except CliError as e:
+            c.fail(str(e))
+        cases.append(c)
     return cases
 
 
@@ -1230,6 +1338,7 @@ def main():
         cli = Cli(program, os.path.join(tmp, "examples"))
         try:
             cases += worked_example_cases(cli)
+            cases += transformer_cases(cli)
         except CliError as e:
             c = Case("program: worked examples")
             c.fail(str(e))
