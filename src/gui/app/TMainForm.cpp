@@ -34,6 +34,7 @@
 #include "gui/charts/TDiagParF.h"
 #include "gui/charts/TDiagSutF.h"
 #include "gui/compensation/QfixColumn.h"
+#include "gui/compensation/RatingColumns.h"
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TSelKompF.h"
 #include "gui/compensation/TSelKU_Fm.h"
@@ -482,7 +483,8 @@ QWidget *TMainForm::buildLowerPanel()
     m_grid2->setDefaultBackground(Cream);
     m_grid2->setColumns(gridColumns(variantColumns()) + QVector{variantQfixColumn(m_data)} +
                         variantEconomicsColumns(m_data, SkyBlue) +
-                        resonanceColumns(m_data.store(), ResonanceRows::Variants));
+                        resonanceColumns(m_data.store(), ResonanceRows::Variants) +
+                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Variants)});
     layout->addWidget(caption("lblKU", QStringLiteral("Конденсаторные установки."), panel));
     layout->addWidget(m_grid2, 1);
 

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/project/EconomicsCommands.h"
 #include "gui/compensation/ModePanel.h"
+#include "gui/compensation/RatingColumns.h"
 #include "gui/compensation/ResonanceColumns.h"
 #include "gui/compensation/TsKUForm.h"
 #include "gui/dialogs/HelpWindow.h"
@@ -256,8 +257,12 @@ QWidget *TSelKU_Fm::buildCatalogue()
                               {fld::Pp, "Pп, кВт/кВАр"},
                               {fld::Unom, "Uном, В"},
                               {fld::Cena, "Цена, грн"},
-                              detuningColumn(m_data)});
-    CursorGrid *modules = grid(m_data.tblsKU2, "DBGrid2", {{fld::Qstup, "Qмод, кВАр"}, {fld::Kol_vo, "Кол-во, шт."}});
+                              detuningColumn(m_data),
+                              ucnColumn(m_data),
+                              powerBasisColumn(m_data)});
+    CursorGrid *modules =
+        grid(m_data.tblsKU2, "DBGrid2",
+             {{fld::Qstup, "Qмод, кВАр"}, {fld::Kol_vo, "Кол-во, шт."}, deliveredPowerColumn(m_data)});
     layout->addWidget(boldLabel("lblCompany", QStringLiteral("Компании."), box), 0, 0, 1, 2);
     layout->addWidget(companies, 1, 0, 1, 2);
     layout->addWidget(boldLabel("lblKU", QStringLiteral("Конденсаторные установки."), box), 2, 0);
@@ -388,7 +393,8 @@ QWidget *TSelKU_Fm::buildAnalysis()
                                 {fld::Srok, "Срок, лет"}} +
                         analysisEconomicsColumns(m_data));
     results->setColumns(results->cursorModel()->columns() +
-                        resonanceColumns(m_data.store(), ResonanceRows::Candidates));
+                        resonanceColumns(m_data.store(), ResonanceRows::Candidates) +
+                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Candidates)});
     // A row chosen by the user (the grid has the keyboard), not one a command passes over.
     connect(results->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, results] {
         if (results->hasFocus())

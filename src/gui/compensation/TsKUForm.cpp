@@ -4,6 +4,7 @@
 #include "core/data/Fields.h"
 #include "core/Messages.h"
 
+#include "gui/compensation/RatingColumns.h"
 #include "gui/compensation/ResonanceColumns.h"
 
 #include "core/data/TDataModule1.h"
@@ -67,13 +68,15 @@ TsKUForm::TsKUForm(TDataModule1 &data, QWidget *parent) : QDialog(parent), m_dat
           {fld::Pp, "Pп, кВт/кВАр"},
           {fld::Unom, "Uном, В"},
           {fld::Cena, "Цена, грн"},
-          detuningColumn(data)}},
+          detuningColumn(data),
+          ucnColumn(data),
+          powerBasisColumn(data)}},
         {data.tblsKU2,
          "DBGrid2",
          "DBNavigator2",
          "lblModules",
          QStringLiteral("Модули."),
-         {{fld::Qstup, "Qмод, кВАр"}, {fld::Kol_vo, "Количество, шт."}}},
+         {{fld::Qstup, "Qмод, кВАр"}, {fld::Kol_vo, "Количество, шт."}, deliveredPowerColumn(data)}},
     };
     QWidget *panels[3];
     for (int i = 0; i < 3; ++i) {
