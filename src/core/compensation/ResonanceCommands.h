@@ -21,10 +21,10 @@ struct SupplyInput {
     QString uk;
     QString sscNet;
     QString harmonics = QStringLiteral("5, 7, 11, 13");
-    QString p0;
-    QString pk;
-    QString i0;
-    QString metering;
+    QString p0 = {};
+    QString pk = {};
+    QString i0 = {};
+    QString metering = {};
     bool hasTransformer() const;
 };
 

@@ -6,6 +6,7 @@
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/NumericEdit.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,9 @@ namespace korvan {
 TSupplyForm::TSupplyForm(QWidget *parent)
     : QDialog(parent), m_str(new NumericEdit(NumericEdit::Decimal, this)),
       m_uk(new NumericEdit(NumericEdit::Decimal, this)), m_sscNet(new NumericEdit(NumericEdit::Decimal, this)),
-      m_harmonics(new QLineEdit(this)), m_clear(new QPushButton(QStringLiteral("Очистить"), this))
+      m_harmonics(new QLineEdit(this)), m_p0(new NumericEdit(NumericEdit::Decimal, this)),
+      m_pk(new NumericEdit(NumericEdit::Decimal, this)), m_i0(new NumericEdit(NumericEdit::Decimal, this)),
+      m_metering(new QComboBox(this)), m_clear(new QPushButton(QStringLiteral("Очистить"), this))
 {
     setObjectName(QStringLiteral("SupplyForm"));
     setWindowTitle(QStringLiteral("Питание и гармоники."));
@@ -28,12 +31,18 @@ TSupplyForm::TSupplyForm(QWidget *parent)
     m_uk->setObjectName(QStringLiteral("EditUk"));
     m_sscNet->setObjectName(QStringLiteral("EditSscNet"));
     m_harmonics->setObjectName(QStringLiteral("EditHarmonics"));
+    m_p0->setObjectName(QStringLiteral("EditP0"));
+    m_pk->setObjectName(QStringLiteral("EditPk"));
+    m_i0->setObjectName(QStringLiteral("EditI0"));
+    m_metering->setObjectName(QStringLiteral("cbMetering"));
+    m_metering->addItems(
+        {QStringLiteral("на стороне низкого напряжения (lv)"), QStringLiteral("на стороне высокого напряжения (hv)")});
     // Whole numbers and their separators only.
     m_harmonics->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,; ]*")), m_harmonics));
     m_clear->setObjectName(QStringLiteral("btnClear"));
     m_clear->setToolTip(QStringLiteral("Удалить данные питания проекта: проверка резонанса не выполняется"));
-    for (NumericEdit *e : {m_str, m_uk, m_sscNet}) {
+    for (NumericEdit *e : {m_str, m_uk, m_sscNet, m_p0, m_pk, m_i0}) {
         e->setFixedWidth(90);
         e->setAlignment(Qt::AlignRight);
     }
@@ -55,6 +64,11 @@ TSupplyForm::TSupplyForm(QWidget *parent)
     addRow(QStringLiteral("Мощность короткого замыкания сети Sкз, МВА:"), m_sscNet,
            QStringLiteral("( пусто - бесконечно мощная сеть )"));
     addRow(QStringLiteral("Порядки гармоник нагрузки:"), m_harmonics, QStringLiteral("( от 2 до 50, через запятую )"));
+    addRow(QStringLiteral("Потери холостого хода P0, кВт:"), m_p0,
+           QStringLiteral("( пусто - без потерь трансформатора )"));
+    addRow(QStringLiteral("Потери короткого замыкания Pк, кВт:"), m_pk, QStringLiteral("( до 5 % от Sт )"));
+    addRow(QStringLiteral("Ток холостого хода I0, %:"), m_i0, QStringLiteral("( до 10 )"));
+    addRow(QStringLiteral("Учет электроэнергии:"), m_metering);
     grid->setColumnStretch(2, 1);
 
     auto *ok = new QPushButton(QStringLiteral("ОК"), this);
@@ -75,6 +89,10 @@ TSupplyForm::TSupplyForm(QWidget *parent)
                         m_uk,
                         m_sscNet,
                         m_harmonics,
+                        m_p0,
+                        m_pk,
+                        m_i0,
+                        m_metering,
                         ok,
                         findChild<QPushButton *>(QStringLiteral("btnCancel")),
                         findChild<QPushButton *>(QStringLiteral("btnHelp")),
@@ -90,12 +108,32 @@ void TSupplyForm::setInput(const SupplyInput &input, bool hasSupply)
     m_uk->setText(input.uk);
     m_sscNet->setText(input.sscNet);
     m_harmonics->setText(input.harmonics);
+    m_p0->setText(input.p0);
+    m_pk->setText(input.pk);
+    m_i0->setText(input.i0);
+    m_metering->setCurrentIndex(meteringOfWord(input.metering) == Metering::Hv ? 1 : 0);
     m_clear->setEnabled(hasSupply);
     m_str->setFocus();
     m_str->selectAll();
 }
 
-SupplyInput TSupplyForm::input() const { return {m_str->text(), m_uk->text(), m_sscNet->text(), m_harmonics->text()}; }
+SupplyInput TSupplyForm::input() const
+{
+    SupplyInput in;
+    in.str = m_str->text();
+    in.uk = m_uk->text();
+    in.sscNet = m_sscNet->text();
+    in.harmonics = m_harmonics->text();
+    in.p0 = m_p0->text();
+    in.pk = m_pk->text();
+    in.i0 = m_i0->text();
+    // The low-voltage side is the default: it alone does not make transformer data.
+    if (m_metering->currentIndex() == 1)
+        in.metering = QStringLiteral("hv");
+    else if (in.hasTransformer())
+        in.metering = QStringLiteral("lv");
+    return in;
+}
 
 QWidget *TSupplyForm::fieldWidget(int field) const
 {
@@ -108,6 +146,14 @@ QWidget *TSupplyForm::fieldWidget(int field) const
         return m_sscNet;
     case SupplyInput::Harmonics:
         return m_harmonics;
+    case SupplyInput::P0:
+        return m_p0;
+    case SupplyInput::Pk:
+        return m_pk;
+    case SupplyInput::I0:
+        return m_i0;
+    case SupplyInput::Metering:
+        return m_metering;
     default:
         return nullptr;
     }

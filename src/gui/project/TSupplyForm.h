@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -13,7 +14,8 @@ namespace korvan {
 class NumericEdit;
 
 // "Питание и гармоники": the supply transformer and network of the project and the harmonic
-// orders its load draws, for the resonance check of its installations. OK runs the checks in
+// orders its load draws, for the resonance check of its installations, and the transformer's
+// losses, no-load current and the side its meter is on, for what compensation saves in it. OK runs the checks in
 // field order (the first that fails shows its message and takes the focus); "Очистить" asks for
 // the project to go without supply data.
 class TSupplyForm : public QDialog {
@@ -37,6 +39,10 @@ private:
     NumericEdit *m_uk;
     NumericEdit *m_sscNet;
     QLineEdit *m_harmonics;
+    NumericEdit *m_p0;
+    NumericEdit *m_pk;
+    NumericEdit *m_i0;
+    QComboBox *m_metering;
     QPushButton *m_clear;
 };
 
