@@ -2,7 +2,9 @@
 
 #include "core/calc/Numbers.h"
 #include "core/data/CatalogueVariants.h"
+#include "core/compensation/VariantCommands.h"
 #include "core/data/RatingTables.h"
+#include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/NumericChecks.h"
@@ -76,6 +78,19 @@ void setTypeRating(TDataModule1 &data, qint64 typeKod, const RatingInput &input)
     rating_tables::setRating(store, typeKod, rating);
     followCatalogueType(store, typeKod);
     tx.commit();
+}
+
+std::optional<double> noLoadQfix(TDataModule1 &data)
+{
+    if (data.tblProj0->isEmpty() || data.tblsKU1->isEmpty())
+        return std::nullopt;
+    Store &store = data.store();
+    const qint64 project = data.tblProj0->currentKod();
+    const auto supply = resonance_tables::supply(store, project);
+    const auto transformer = rating_tables::transformer(store, project);
+    if (!supply || !transformer)
+        return std::nullopt;
+    return suggestedFixedPart(catalogueModuleList(data), *supply, *transformer);
 }
 
 } // namespace korvan

@@ -32,4 +32,8 @@ RatingInput ratingInput(const CapacitorRating &rating);
 // projects are recalculated. One transaction; nothing written when the input is refused.
 void setTypeRating(TDataModule1 &data, qint64 typeKod, const RatingInput &input);
 
+// The fixed part the supply transformer asks for, I0 % · Sт / 100, as whole smallest modules of the
+// catalogue's current type; none when the current project's supply has no transformer data.
+std::optional<double> noLoadQfix(TDataModule1 &data);
+
 } // namespace korvan

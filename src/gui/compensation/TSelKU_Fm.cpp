@@ -5,6 +5,7 @@
 #include "core/calc/AnalysisRules.h"
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisFilters.h"
+#include "core/compensation/RatingCommands.h"
 #include "core/compensation/ResonanceCommands.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
@@ -233,6 +234,19 @@ QWidget *TSelKU_Fm::buildVariantFields()
     qfixLabel->setBuddy(m_qfix);
     grid->addWidget(qfixLabel, 2, 0);
     grid->addWidget(m_qfix, 2, 1);
+    // The transformer's no-load reactive power, which a fixed part usually covers.
+    auto *noLoad = new QPushButton(QStringLiteral("Х.х. трансформатора"), box);
+    noLoad->setObjectName(QStringLiteral("btnNoLoadQfix"));
+    noLoad->setToolTip(QStringLiteral("Qfix = I0 % · Sт / 100 по данным питания проекта, округленная вниз до целых "
+                                      "наименьших модулей установки"));
+    connect(noLoad, &QPushButton::clicked, this, [this] {
+        if (const auto q = noLoadQfix(m_data))
+            m_qfix->setText(numberText(*q));
+        else
+            Messages::information(QStringLiteral("В данных питания проекта нет тока холостого хода трансформатора I0 "
+                                                 "(«Питание и гармоники»)."));
+    });
+    grid->addWidget(noLoad, 2, 2, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(4, 1);
     return box;
 }
