@@ -16,6 +16,7 @@
 #include "core/reports/ReportFrontPage.h"
 #include "core/reports/ReportTables.h"
 #include "core/reports/ResonanceReport.h"
+#include "core/reports/TransformerReport.h"
 #include "core/reports/VariantWalk.h"
 #include "core/reports/word/WordDocument.h"
 #include "core/reports/WordApplication.h"
@@ -261,6 +262,7 @@ void WriteInstallationCharacteristic(ReportContext &r, bool variantLine)
         text += QStringLiteral("Постоянно включенные модули (во всех периодах) - ") + numberText(qfix) +
                 QStringLiteral(" кВАр; режим подбора включает остальные модули по потребности Q - ") +
                 numberText(qfix) + QStringLiteral(" кВАр.\r");
+    text += capacitorVoltageLine(r);
     text += u'\r';
     WriteWordParagraph(r.word, text);
     r.progress.step();
@@ -277,6 +279,7 @@ void WriteInstallationCharacteristic(ReportContext &r, bool variantLine)
             WriteCompensatedPeriodCalculations(r);
     }
     WriteResonanceCheck(r);
+    WriteTransformerCheck(r);
     r.progress.step();
 }
 
