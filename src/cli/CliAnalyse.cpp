@@ -151,13 +151,18 @@ QByteArray analyseProject(Context &context)
     TTable &table = *data.tblSel_KU;
     // The money the npv order sorts by, shown with each row as the window's grid shows it.
     const EconomicParams params = currentEconomics(data);
+    const bool hasTransformer = projectHasTransformer(data.store(), data.tblProj0->currentKod());
     QList<QByteArray> rows;
     for (table.first(); !table.eof(); table.next()) {
         QList<QPair<QString, QByteArray>> members =
             candidateEconomicsMembers(data, params) +
             QList<QPair<QString, QByteArray>>{
                 {QStringLiteral("harmonics"), candidateHarmonicsJson(data.store(), table.currentKod())}};
-        // Only rows of a type with a known Ucn have the check: others print as before.
+        // Only with the transformer's losses in the supply, and only rows of a type with a known Ucn
+        // have the check: others print as before.
+        if (const QByteArray t = candidateTransformerJson(data.store(), table.currentKod());
+            !t.isEmpty() && hasTransformer)
+            members.append({QStringLiteral("transformer"), t});
         if (const QByteArray c =
                 typeCapacitorVoltageJson(data.store(), data.tblProj0->currentKod(), table.asInteger(fld::KodKU1));
             !c.isEmpty())

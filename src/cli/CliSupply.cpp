@@ -68,11 +68,8 @@ QByteArray voltageJson(const std::optional<CapacitorVoltage> &c)
                          {QStringLiteral("Text"), json::string(capacitorVoltageText(*c))}});
 }
 
-} // namespace
-
-QByteArray variantTransformerJson(Store &store, qint64 variantKod)
+QByteArray transformerJson(const std::optional<TransformerValues> &t)
 {
-    const auto t = variantTransformer(store, variantKod);
     if (!t)
         return {};
     return json::object({{QStringLiteral("dW_day"), rounded(t->dW_day)},
@@ -85,6 +82,23 @@ QByteArray variantTransformerJson(Store &store, qint64 variantKod)
                          {QStringLiteral("Load_before"), json::value(R(t->Load_before, 3))},
                          {QStringLiteral("Load_after"), json::value(R(t->Load_after, 3))},
                          {QStringLiteral("Q0"), rounded(t->Q0)}});
+}
+
+} // namespace
+
+QByteArray variantTransformerJson(Store &store, qint64 variantKod)
+{
+    return transformerJson(variantTransformer(store, variantKod));
+}
+
+QByteArray candidateTransformerJson(Store &store, qint64 rowKod)
+{
+    return transformerJson(rating_tables::candidateTransformer(store, rowKod));
+}
+
+bool projectHasTransformer(Store &store, qint64 projectKod)
+{
+    return rating_tables::transformer(store, projectKod) && resonance_tables::supply(store, projectKod);
 }
 
 QByteArray variantCapacitorVoltageJson(Store &store, qint64 variantKod)

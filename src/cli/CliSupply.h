@@ -22,6 +22,8 @@ QByteArray variantHarmonicsJson(Store &store, qint64 variantKod);
 QByteArray candidateHarmonicsJson(Store &store, qint64 rowKod);
 // The transformer's figures of a variant; empty when its supply has no transformer losses.
 QByteArray variantTransformerJson(Store &store, qint64 variantKod);
+QByteArray candidateTransformerJson(Store &store, qint64 rowKod);
+bool projectHasTransformer(Store &store, qint64 projectKod);
 // The capacitor voltage check of a variant's type, or of a type in a project; empty where the
 // type's Ucn is not known.
 QByteArray variantCapacitorVoltageJson(Store &store, qint64 variantKod);

@@ -141,6 +141,16 @@ private slots:
         QCOMPARE(t["S_max_after"].toDouble(), round2(sAfter));
         QCOMPARE(t["Released_kVA"].toDouble(), round2(sBefore - sAfter));
         QCOMPARE(t["Q0"].toDouble(), 20.0);
+        // An analysis row of the same type and mode switches the same modules: the same figures.
+        const Run a = cli({"analyse", QString::number(kod), "--company", "Номинал"});
+        QCOMPARE(a.err, QString());
+        bool found = false;
+        for (const QJsonValue &row : a.json()["rows"].toArray())
+            if (row["TipKU"].toString() == "КУ-450") {
+                found = true;
+                QCOMPARE(row["transformer"].toObject(), t);
+            }
+        QVERIFY(found);
         // On the low-voltage side the savings are the bill's alone: the transformer is beside them.
         const double lvSaving = v["D$Wsk"].toDouble(), lvProject = e["project0.db"]["$Ws"].toDouble();
 

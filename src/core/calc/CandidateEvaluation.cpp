@@ -135,6 +135,17 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     if (settings.Cena && v.DSWskg != 0.0)
         v.Srok = R(*settings.Cena / v.DSWskg, 2);
 
+    if (project.supply && project.transformer) {
+        std::vector<TransformerPeriod> through;
+        through.reserve(project.periods.size());
+        for (size_t i = 0; i < project.periods.size(); ++i) {
+            const LoadPeriod &p = project.periods[i];
+            through.push_back(lowVoltageSide(p.T1, p.T2, p.P, p.Q, day.periods[i].Qku, settings.Pp));
+        }
+        v.transformer = computeTransformer(*project.supply, *project.transformer, through, project.billing,
+                                           tariff.Tarif_a, tariff.YearDay);
+        v.transformer->periods.clear();
+    }
     v.periods = std::move(day.periods);
     CandidateOutcome out;
     out.values = v;

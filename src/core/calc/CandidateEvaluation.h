@@ -35,7 +35,8 @@ struct CandidateProject {
     // takes the basis month's days; without, one day times MonthDay and YearDay.
     std::vector<CandidateMonth> months;
     double basisDays = 0;
-    std::optional<HighVoltageMeter> meter; // the day billed with the transformer's part
+    std::optional<HighVoltageMeter> meter;      // the day billed with the transformer's part
+    std::optional<TransformerData> transformer; // with supply: the transformer's figures of each candidate
 };
 
 // What the evaluation reads of the catalogue type, with the dialog's mode and loss coefficient.
@@ -51,8 +52,9 @@ struct CandidateValues {
     double Qku_min = 0, Qku_max = 0;
     double Cosf_sr = 0, Cosf_min = 0, Cosf_max = 0, Tgf_sr = 0;
     double DSWsk = 0, DSWskm = 0, DSWskg = 0;
-    std::optional<double> Srok;           // none without a price or with no yearly saving
-    std::vector<ResonancePeriod> periods; // switched power and what is left, for the resonance check
+    std::optional<double> Srok;                   // none without a price or with no yearly saving
+    std::vector<ResonancePeriod> periods;         // switched power and what is left, for the resonance check
+    std::optional<TransformerValues> transformer; // the day's totals (no periods) with transformer data
 };
 
 // Why a candidate has no row: a division the arithmetic cannot make.

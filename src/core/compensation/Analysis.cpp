@@ -51,6 +51,7 @@ CandidateProject candidateProject(const TDataModule1 &data)
     out.supply = resonance_tables::supply(data.store(), project.currentKod());
     out.billing = projectBilling(data.store(), project.currentKod());
     out.meter = rating_tables::highVoltageMeter(data.store(), project.currentKod());
+    out.transformer = rating_tables::transformer(data.store(), project.currentKod());
     if (const std::optional<BillYear> year = projectBillYear(data.store(), project.currentKod()))
         setBillYear(out, *year);
     return out;
@@ -162,6 +163,8 @@ void EvaluateCandidate(TDataModule1 &data, const CandidateProject &project, doub
     // The resonance check of the row, beside the table's own fields.
     resonance_tables::setCandidateValues(store, table.currentKod(),
                                          computeResonance(project.supply, typeData.detuning, v.periods));
+    if (v.transformer)
+        rating_tables::setCandidateTransformer(store, table.currentKod(), *v.transformer);
     buffer.release();
 }
 

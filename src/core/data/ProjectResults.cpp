@@ -267,6 +267,7 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
         setBillYear(project, *in.year);
     project.billing = in.billing;
     project.meter = in.meter;
+    project.transformer = rating_tables::transformer(store, projectKod);
     const QHash<qint64, double> kps = candidateKps(store, projectKod);
     const QHash<qint64, double> qfixes = candidateQfixes(store, projectKod);
     QHash<qint64, TypeInputs> types;
@@ -296,6 +297,8 @@ void refreshAnalysisRows(Store &store, qint64 projectKod, const ProjectCalculati
         const ResonanceValues resonance = computeResonance(project.supply, type->detuning, v.periods);
         if (!sameResonance(resonance, resonance_tables::candidateValues(store, row.kod)))
             resonance_tables::setCandidateValues(store, row.kod, resonance);
+        if (v.transformer)
+            rating_tables::setCandidateTransformer(store, row.kod, *v.transformer);
     }
     writer.tellCursors();
 }

@@ -6,12 +6,19 @@
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
 
+#include <QStringList>
+#include <iterator>
+
 namespace korvan::rating_tables {
 
 namespace {
 
 const QString RatingTable = QStringLiteral("sKU1_rating.db");
 const QString TransformerTable = QStringLiteral("supply_transformer.db");
+const QString CandidateTable = QStringLiteral("sel_ku_transformer.db");
+// The figures an analysis row keeps, in column order.
+const char *const CandidateColumns[] = {"dW_day",       "dW_year",        "Money_year",  "S_max_before", "S_max_after",
+                                        "Released_kVA", "Released_share", "Load_before", "Load_after",   "Q0"};
 
 std::optional<double> optionalOf(const QVariant &v)
 {
@@ -53,6 +60,13 @@ void create(Store &store)
                               "\"I0\" %3 NOT NULL, \"Metering\" %4 NOT NULL)")
                    .arg(TransformerTable, integer, real, text));
     engine.createDeleteTrigger(TransformerTable + QStringLiteral(":delete"), tbl::project0, fld::Kod, TransformerTable,
+                               fld::Kod0);
+    QStringList columns;
+    for (const char *c : CandidateColumns)
+        columns << QStringLiteral("\"%1\" %2 NOT NULL").arg(QLatin1String(c), real);
+    store.exec(QStringLiteral("CREATE TABLE \"%1\" (\"Kod0\" %2 PRIMARY KEY, %3)")
+                   .arg(CandidateTable, integer, columns.join(QStringLiteral(", "))));
+    engine.createDeleteTrigger(CandidateTable + QStringLiteral(":delete"), tbl::sel_ku, fld::Kod, CandidateTable,
                                fld::Kod0);
 }
 
@@ -142,6 +156,58 @@ void setTransformer(Store &store, qint64 projectKod, const std::optional<Transfo
     q.bind(2, t->Pk);
     q.bind(3, t->I0);
     q.bind(4, meteringWord(t->metering));
+    q.write();
+}
+
+namespace {
+
+double *candidateField(TransformerValues &v, int i)
+{
+    double *const fields[] = {&v.dW_day,       &v.dW_year,        &v.Money_year,  &v.S_max_before, &v.S_max_after,
+                              &v.Released_kVA, &v.Released_share, &v.Load_before, &v.Load_after,   &v.Q0};
+    return fields[i];
+}
+
+QString candidateColumnList()
+{
+    QStringList names;
+    for (const char *c : CandidateColumns)
+        names << QStringLiteral("\"%1\"").arg(QLatin1String(c));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::optional<TransformerValues> candidateTransformer(Store &store, qint64 rowKod)
+{
+    if (!tablesExist(store))
+        return std::nullopt;
+    Statement &q = store.prepared(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"Kod0\" = ?").arg(candidateColumnList(), CandidateTable));
+    q.bind(0, rowKod);
+    std::optional<TransformerValues> out;
+    if (q.next()) {
+        out.emplace();
+        for (int i = 0; i < int(std::size(CandidateColumns)); ++i)
+            *candidateField(*out, i) = q.column(i).toDouble();
+    }
+    q.reset();
+    return out;
+}
+
+void setCandidateTransformer(Store &store, qint64 rowKod, const TransformerValues &values)
+{
+    QStringList updates;
+    for (const char *c : CandidateColumns)
+        updates << QStringLiteral("\"%1\"=excluded.\"%1\"").arg(QLatin1String(c));
+    Statement &q = store.prepared(
+        QStringLiteral("INSERT INTO \"%1\" (\"Kod0\", %2) VALUES (?%3) ON CONFLICT (\"Kod0\") DO UPDATE SET %4")
+            .arg(CandidateTable, candidateColumnList(),
+                 QStringLiteral(", ?").repeated(int(std::size(CandidateColumns))), updates.join(QStringLiteral(", "))));
+    q.bind(0, rowKod);
+    TransformerValues v = values;
+    for (int i = 0; i < int(std::size(CandidateColumns)); ++i)
+        q.bind(i + 1, *candidateField(v, i));
     q.write();
 }
 

@@ -13,7 +13,8 @@ class Store;
 
 // The tables of what a bank really delivers and what it saves upstream, beside the program's own:
 // the capacitors' rating of a catalogue type (sKU1_rating.db) and the transformer's losses in a
-// project's supply (supply_transformer.db). One row for a row of its owner, deleted with it.
+// project's supply (supply_transformer.db) and the transformer's figures of an analysis row
+// (sel_ku_transformer.db). One row for a row of its owner, deleted with it.
 namespace rating_tables {
 
 // The format version that created the tables: a migration step before it finds none.
@@ -34,6 +35,10 @@ TypeRating typeRating(Store &store, qint64 typeKod);
 // The transformer's losses in a project's supply; none when not given.
 std::optional<TransformerData> transformer(Store &store, qint64 projectKod);
 void setTransformer(Store &store, qint64 projectKod, const std::optional<TransformerData> &data);
+// The transformer's figures of an analysis row (its day's totals), as its evaluation left them.
+std::optional<TransformerValues> candidateTransformer(Store &store, qint64 rowKod);
+void setCandidateTransformer(Store &store, qint64 rowKod, const TransformerValues &values);
+
 // The meter of a project whose supply puts it on the transformer's high-voltage side; none otherwise.
 std::optional<HighVoltageMeter> highVoltageMeter(Store &store, qint64 projectKod);
 
