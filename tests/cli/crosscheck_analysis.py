@@ -61,11 +61,36 @@ def tg(c):
     return math.tan(math.atan2(math.sqrt(1 - c * c), c))
 
 
+# ---- the supply transformer and rated capacitors -------------------------------------------
+
+def module_power(typ, q):
+    """What a module delivers: rated powers at Ucn become Qn * (Unom / Ucn)^2 / (1 - p/100)."""
+    if typ.get("Q_basis") == "rated" and typ.get("Ucn") and typ.get("Unom"):
+        r = typ["Unom"] / typ["Ucn"]
+        return q * r * r / (1 - (typ.get("Detuning") or 0) / 100)
+    return q
+
+
+def metered(p, supply, s):
+    """A period as a meter on the transformer's high-voltage side reads it: P + dP_T + P0, Q + Q_T."""
+    st = supply["Str"]
+    return dict(p, P=p["P"] + supply.get("Pk", 0) * (s / st) ** 2 + supply.get("P0", 0),
+                Q=p["Q"] + supply.get("I0", 0) * st / 100 + supply["Uk"] * s * s / (100 * st))
+
+
+def hv(project):
+    supply = project.get("supply")
+    return supply if supply and supply.get("Metering") == "hv" else None
+
+
 # ---- the project without compensation -------------------------------------------------------
 
-def project_values(periods, ta, tq, month, year, billing=None):
+def project_values(periods, ta, tq, month, year, billing=None, supply=None):
     """Daily, monthly and yearly total payments and the smallest and largest Q of the graph; under
     billing rules the payment is the day's bill."""
+    qs = [p["Q"] for p in periods]
+    if supply:
+        periods = [metered(p, supply, math.hypot(p["P"], p["Q"])) for p in periods]
     s_pay = 0.0
     for p in periods:
         t = p["T2"] - p["T1"]
@@ -76,7 +101,6 @@ def project_values(periods, ta, tq, month, year, billing=None):
     if billing:
         day = [(p["T1"], p["T2"], R(p["P"] * (p["T2"] - p["T1"]), 2), p["Q"]) for p in periods]
         s_pay = day_bill(day, billing, ta, tq)[2]
-    qs = [p["Q"] for p in periods]
     return {"Ws": R(s_pay, 2), "Ws_m": R(s_pay * month, 2), "Ws_g": R(s_pay * year, 2),
             "Qmin": R(min(qs), 2), "Qmax": R(max(qs), 2)}
 
@@ -124,7 +148,7 @@ def select(mode, modules, P, Q, cmin, cmax, ctr):
 
 def evaluate(project, totals, typ, mode, cosf, kp):
     """The row's computed fields, or None when the arithmetic has no defined result."""
-    modules = module_list([(g["Qstup"], g["Kol_vo"]) for g in typ["modules"]])
+    modules = module_list([(module_power(typ, g["Qstup"]), g["Kol_vo"]) for g in typ["modules"]])
     qmin, qmax, cmin, cmax = -1.0, 0.0, -1.0, 0.0
     s_wak = s_wqk = s_wsk = s_pa = s_pq = 0.0
     pay_wsk = 0.0
@@ -136,6 +160,9 @@ def evaluate(project, totals, typ, mode, cosf, kp):
             qmin = qku
         if qmax == 0 or qmax < qku:
             qmax = qku
+        if hv(project):
+            m = metered(p, hv(project), math.hypot(P + typ["Pp"] * qku, Q - qku))
+            P, Q = m["P"], m["Q"]
         q1 = Q - qku
         wa = R(t * P, 2)
         s0 = R(math.sqrt(P * P + Q * Q), 2)
@@ -367,7 +394,9 @@ def compare_rows(got, want):
         problems.append("rows: got %d, want %d" % (len(got), len(want)))
     for g, w in zip(got, want):
         # The lifecycle figures and the resonance check of the row follow its fields.
-        if list(g.keys()) != FIELDS + ["NPV", "IRR", "DPP", "harmonics"]:
+        # The transformer's figures and the capacitor voltage follow where the project and type have them.
+        extra = [k for k in ("transformer", "capacitor_voltage") if k in g]
+        if list(g.keys()) != FIELDS + ["NPV", "IRR", "DPP", "harmonics"] + extra:
             problems.append("fields of row %s: %s" % (g.get("Kod"), list(g.keys())))
         for f in FIELDS:
             if f == "Kod":
@@ -527,6 +556,27 @@ def main():
         after = ck.json(["analyse", str(kod)])["rows"]
         ck.verdict("zero current refused", [] if code == 2 and not out and after == [] and "равен 0" in err
                    else ["exit %d, stderr %r, rows %d" % (code, err, len(after))])
+
+        # Rated capacitors behind reactors, billed on the transformer's high-voltage side.
+        company = "Номинальные конденсаторы"
+        rated = [{"Name": "КУФ 2x80 при 525 В", "Q": 160, "Pp": 0.004, "Unom": 400, "Cena": 30000, "Detuning": 7,
+                  "Ucn": 525, "Q_basis": "rated", "modules": [{"Qstup": 80, "Kol_vo": 2}, {"Qstup": 40, "Kol_vo": 1}]},
+                 {"Name": "КУ 6x25", "Q": 150, "Pp": 0.005, "Unom": 400, "Cena": 9000,
+                  "modules": [{"Qstup": 25, "Kol_vo": 6}]}]
+        keys = ck.json(["catalogue-import", "-"], json.dumps([{"Company": company, "types": rated}]))
+        project = random_project(rnd, 99)
+        project.pop("billing", None)
+        project["supply"] = {"Str": 630, "Uk": 5.5, "P0": 1.2, "Pk": 7.6, "I0": 2.1, "Metering": "hv"}
+        kod = ck.json(["import", "-"], json.dumps(project))["Kod"]
+        totals = project_values(project["periods"], project["Tarif_a"], project["Tarif_q"], project["MonthDay"],
+                                project["YearDay"], None, hv(project))
+        chosen = [(k["KodKU0"], k["KodKU1"], company, t) for k, t in zip(keys, rated)]
+        expected, _ = expected_rows(project, totals, kod, chosen, 0, [0.9, 0.95, 0.95], 0.1)
+        result = ck.json(["analyse", str(kod), "--company", company, "--kp", "0.1", "--sort", "siDSWsk"])
+        for w, g in zip(expected, sorted(result["rows"], key=lambda r: r["Kod"])):
+            w["Kod"] = g["Kod"]
+        ck.verdict("rated capacitors, high-voltage metering",
+                   compare_rows(result["rows"], sort_rows(expected, "siDSWsk")))
 
         print("%d rows compared, %d candidates without a defined result" % (ck.rows, ck.skipped))
         print("%d passed, %d failed" % (ck.passed, ck.failed))
