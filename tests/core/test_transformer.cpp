@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("440 V with harmonics: 2 % margin")
             << 7.0 << 440.0 << true << true
             << QStringLiteral("Напряжение на конденсаторах 430 В при номинальном 440 В: запас 2 %");
-        QTest::newRow("440 V without harmonics: above the voltage, not marked")
+        QTest::newRow("440 V without harmonics: within 10 %, not marked")
             << 7.0 << 440.0 << false << false
             << QStringLiteral("Напряжение на конденсаторах 430 В при номинальном 440 В: запас 2 %");
         QTest::newRow("415 V: above the rating")
@@ -141,8 +141,9 @@ private slots:
         const TransformerValues v = computeTransformer(supply, t, day, rules, 9.0, 100);
         QCOMPARE(std::round(v.dW_day * 100) / 100, 51.2);
         QCOMPARE(std::round(v.Money_year * 100) / 100, 5120.0);
-        QCOMPARE(v.S_max_after, 500.0);
-        QCOMPARE(v.Released_kVA, 500.0);
+        // The peak with compensation is the night's 600 kVA: 400 kVA released.
+        QCOMPARE(v.S_max_after, 600.0);
+        QCOMPARE(v.Released_kVA, 400.0);
     }
 
     // 500 kVA with I0 2,5 %: 12,5 kvar at no load, offered as whole smallest modules.

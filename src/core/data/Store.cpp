@@ -129,8 +129,15 @@ std::unique_ptr<Store> Store::open(const QString &location, Access access)
                                   .arg(QDir::toNativeSeparators(store->m_filePath)));
         store->m_readOnly = true;
         store->m_engine = std::make_unique<SqliteEngine>(store->m_filePath, true);
-        store->prepareSchema(false);
-        return store;
+        // A store of an older format is brought to this one first, which writes: a command that
+        // only reads would otherwise fail on it until some command wrote.
+        const int version = store->m_engine->schemaVersion();
+        if (version <= 0 || version >= SchemaVersion || !writableDirectory(dir)) {
+            store->prepareSchema(false);
+            return store;
+        }
+        store->m_engine.reset();
+        store->m_readOnly = false;
     }
     if (!QDir().mkpath(dir))
         throw KorvanError(QStringLiteral("Не удалось создать каталог данных «%1».").arg(QDir::toNativeSeparators(dir)));
