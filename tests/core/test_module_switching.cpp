@@ -317,6 +317,16 @@ private slots:
         const ModuleList decimal{0.3, 0.2, 0.1};
         QVERIFY(!fixedPartProblem(decimal, 0.6));
         QCOMPARE(largestFixedPart(decimal, 0.3), 0.1 + 0.2);
+        const auto negative = fixedPartProblem(exampleModules, -5);
+        QVERIFY(negative && negative->endsWith("- 0."));
+        // A group of millions of modules is walked only as far as the value asked for.
+        ModuleList huge;
+        BuildModuleList({{2.5, 10'000'000}}, huge);
+        QCOMPARE(largestFixedPart(huge, 0), 0.0);
+        QCOMPARE(largestFixedPart(huge, 13), 12.5);
+        QVERIFY(!fixedPartProblem(huge, 12.5));
+        const auto hugeBetween = fixedPartProblem(huge, 11);
+        QVERIFY2(hugeBetween && hugeBetween->contains("10 и 12,5"), qPrintable(hugeBetween.value_or(QString())));
     }
 };
 

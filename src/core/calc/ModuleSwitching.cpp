@@ -190,40 +190,79 @@ bool sameSum(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0
 
 } // namespace
 
-std::vector<double> fixedPartSums(const ModuleList &modules)
+namespace {
+
+// Walks the sums of the smallest modules, from the smallest alone up, each sum one module more than
+// the last (so the sums are those of adding the modules one by one, to the last bit), until `visit`
+// returns false. Nothing is stored: a group of millions of modules costs only as far as it is walked.
+template <class Visit>
+void walkFixedPartSums(const ModuleList &modules, Visit visit)
 {
-    std::vector<double> sums{0.0};
     double sum = 0;
     const std::vector<ModuleGroup> &groups = modules.groups();
     for (auto g = groups.rbegin(); g != groups.rend(); ++g)
         for (int i = 0; i < g->count; ++i)
-            sums.push_back(sum += g->power);
+            if (!visit(sum += g->power))
+                return;
+}
+
+} // namespace
+
+std::vector<double> fixedPartSums(const ModuleList &modules)
+{
+    std::vector<double> sums{0.0};
+    walkFixedPartSums(modules, [&](double s) {
+        sums.push_back(s);
+        return true;
+    });
     return sums;
 }
 
 std::optional<QString> fixedPartProblem(const ModuleList &modules, double Qfix)
 {
-    const std::vector<double> sums = fixedPartSums(modules);
-    for (double s : sums)
-        if (sameSum(s, Qfix))
-            return std::nullopt;
-    const auto above = std::find_if(sums.begin(), sums.end(), [&](double s) { return s > Qfix; });
-    QStringList nearest;
-    if (above != sums.begin())
-        nearest << numberText(*(above - 1));
-    if (above != sums.end())
+    // The sums rise, so the walk stops at the first sum above Qfix: it and the one before it are
+    // the nearest possible values.
+    if (sameSum(0.0, Qfix))
+        return std::nullopt;
+    const auto problem = [&](const QStringList &nearest) {
+        return QStringLiteral("Значение поля \"Qfix\" (%1 квар) должно быть суммой целых модулей установки, взятых "
+                              "от наименьшего: ближайшие возможные значения - %2.")
+            .arg(numberText(Qfix), nearest.join(QStringLiteral(" и ")));
+    };
+    if (0.0 > Qfix)
+        return problem({numberText(0.0)});
+    bool found = false;
+    double below = 0;
+    std::optional<double> above;
+    walkFixedPartSums(modules, [&](double s) {
+        if (sameSum(s, Qfix)) {
+            found = true;
+            return false;
+        }
+        if (s > Qfix) {
+            above = s;
+            return false;
+        }
+        below = s;
+        return true;
+    });
+    if (found)
+        return std::nullopt;
+    QStringList nearest{numberText(below)};
+    if (above)
         nearest << numberText(*above);
-    return QStringLiteral("Значение поля \"Qfix\" (%1 квар) должно быть суммой целых модулей установки, взятых от "
-                          "наименьшего: ближайшие возможные значения - %2.")
-        .arg(numberText(Qfix), nearest.join(QStringLiteral(" и ")));
+    return problem(nearest);
 }
 
 double largestFixedPart(const ModuleList &modules, double x)
 {
     double best = 0;
-    for (double s : fixedPartSums(modules))
-        if (s <= x || sameSum(s, x))
-            best = s;
+    walkFixedPartSums(modules, [&](double s) {
+        if (!(s <= x || sameSum(s, x)))
+            return false;
+        best = s;
+        return true;
+    });
     return best;
 }
 
