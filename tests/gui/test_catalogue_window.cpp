@@ -84,8 +84,9 @@ private slots:
             return out;
         };
         QCOMPARE(titles(0), QStringList{"Компания"});
-        QCOMPARE(titles(1), QStringList({"Наименование", "Q, кВАр", "Pп, кВт/кВАр", "Uном, В", "Цена, грн", "p, %"}));
-        QCOMPARE(titles(2), QStringList({"Qмод, кВАр", "Количество, шт."}));
+        QCOMPARE(titles(1), QStringList({"Наименование", "Q, кВАр", "Pп, кВт/кВАр", "Uном, В", "Цена, грн", "p, %",
+                                         "Ucn, В", "Q_basis"}));
+        QCOMPARE(titles(2), QStringList({"Qмод, кВАр", "Количество, шт.", "Qотд, кВАр"}));
         QStringList hints;
         for (int b = 0; b < DBNavigator::ButtonCount; ++b)
             hints << w.form.navigator(1)->button(DBNavigator::Button(b))->toolTip();

@@ -483,8 +483,8 @@ QWidget *TMainForm::buildLowerPanel()
     m_grid2->setDefaultBackground(Cream);
     m_grid2->setColumns(gridColumns(variantColumns()) + QVector{variantQfixColumn(m_data)} +
                         variantEconomicsColumns(m_data, SkyBlue) +
-                        resonanceColumns(m_data.store(), ResonanceRows::Variants) +
-                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Variants)});
+                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Variants)} +
+                        resonanceColumns(m_data.store(), ResonanceRows::Variants));
     layout->addWidget(caption("lblKU", QStringLiteral("Конденсаторные установки."), panel));
     layout->addWidget(m_grid2, 1);
 

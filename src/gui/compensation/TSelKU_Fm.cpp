@@ -407,8 +407,8 @@ QWidget *TSelKU_Fm::buildAnalysis()
                                 {fld::Srok, "Срок, лет"}} +
                         analysisEconomicsColumns(m_data));
     results->setColumns(results->cursorModel()->columns() +
-                        resonanceColumns(m_data.store(), ResonanceRows::Candidates) +
-                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Candidates)});
+                        QVector{capacitorVoltageColumn(m_data, VoltageRows::Candidates)} +
+                        resonanceColumns(m_data.store(), ResonanceRows::Candidates));
     // A row chosen by the user (the grid has the keyboard), not one a command passes over.
     connect(results->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, results] {
         if (results->hasFocus())
