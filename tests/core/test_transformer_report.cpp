@@ -13,7 +13,6 @@
 
 using namespace korvan;
 using namespace korvan::test;
-using F = ReportFlag;
 
 class TestTransformerReport : public QObject {
     Q_OBJECT
@@ -44,7 +43,6 @@ private slots:
         TestData t;
         MessageRecorder rec;
         createThreeVariantProject(*t.data);
-        setReportFlags(*t.data, {});
         setSupply(*t.data, {"1000", "6", "", "5, 7", "1,5", "10,5", "2", "hv"});
         const SavedReport doc = run(*t.data);
         QVERIFY(doc.ok);
