@@ -202,28 +202,35 @@ QByteArray exportProject(Context &context)
         throw KorvanError(QStringLiteral("Не удалось создать временный файл для экспорта проекта: %1.")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     bool spoolFailed = false;
+    // One buffer for the whole text, written to the spool a piece at a time.
+    QByteArray buffer;
+    buffer.reserve(1 << 17);
+    const auto flush = [&] {
+        spoolFailed = spoolFailed ||
+                      std::fwrite(buffer.constData(), 1, size_t(buffer.size()), spool.get()) != size_t(buffer.size());
+        buffer.resize(0);
+    };
     const auto put = [&](const QByteArray &text) {
-        spoolFailed =
-            spoolFailed || std::fwrite(text.constData(), 1, size_t(text.size()), spool.get()) != size_t(text.size());
+        buffer.append(text);
+        if (buffer.size() > 1 << 16)
+            flush();
     };
     // Every row of the table, each followed by the members its details give it.
     std::function<void(TTable &, const std::function<void()> &)> rows = [&](TTable &t,
                                                                             const std::function<void()> &details) {
-        put("[");
+        buffer.append('[');
+        const json::RowWriter writer(t);
         for (t.first(); !t.eof(); t.next()) {
             if (t.recNo() > 0)
-                put(",");
-            QByteArray row = json::row(t);
-            if (details) {
-                row.chop(1); // the closing brace, written after the details
-                put(row);
+                buffer.append(',');
+            writer.appendOpen(buffer, t);
+            if (details)
                 details();
-                put("}");
-            } else {
-                put(row);
-            }
+            buffer.append('}');
+            if (buffer.size() > 1 << 16)
+                flush();
         }
-        put("]");
+        buffer.append(']');
     };
     const auto member = [&](const QString &name) { put("," + json::string(name) + ':'); };
     put("{" + json::string(tbl::project0) + ':' + json::row(*d.tblProj0));
@@ -274,13 +281,14 @@ QByteArray exportProject(Context &context)
         put(bills);
     }
     put("}");
+    flush();
     if (spoolFailed || std::fflush(spool.get()) != 0)
         throw KorvanError(QStringLiteral("Не удалось записать временный файл экспорта проекта: на диске "
                                          "недостаточно места?"));
     std::rewind(spool.get());
-    char buffer[1 << 16];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, spool.get())) > 0;)
-        std::fwrite(buffer, 1, n, stdout);
+    char piece[1 << 16];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, spool.get())) > 0;)
+        std::fwrite(piece, 1, n, stdout);
     return {};
 }
 
