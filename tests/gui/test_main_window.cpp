@@ -295,10 +295,11 @@ private slots:
             QCOMPARE(background, colour);
         }
         // The fixed part follows the mode's columns, the lifecycle figures follow it on the yearly
-        // blue; the resonance check's five columns close the grid.
-        QCOMPARE(model->columnCount(), 59);
+        // blue; the capacitor voltage check and the resonance check's five columns close the grid.
+        QCOMPARE(model->columnCount(), 60);
         QCOMPARE(model->headerData(model->columnOf("Srok"), Qt::Horizontal).toString(), "Срок, лет");
-        QCOMPARE(model->headerData(model->columnCount() - 10, Qt::Horizontal).toString(), "cos(f) тр");
+        QCOMPARE(model->headerData(model->columnCount() - 11, Qt::Horizontal).toString(), "cos(f) тр");
+        QCOMPARE(model->headerData(54, Qt::Horizontal).toString(), "Uc / Ucn, В");
         QCOMPARE(model->headerData(50, Qt::Horizontal).toString(), "Qfix, кВАр");
         for (int c = 51; c < 54; ++c) {
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(),
