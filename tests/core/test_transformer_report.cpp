@@ -46,10 +46,13 @@ private slots:
         setSupply(*t.data, {"1000", "6", "", "5, 7", "1,5", "10,5", "2", "hv"});
         const SavedReport doc = run(*t.data);
         QVERIFY(doc.ok);
-        const int at = doc.find("Трансформатор.");
+        // The section follows the installation's characteristic (and the resonance check, whose
+        // first line also names the transformer).
+        const int at = doc.find("Трансформатор: Sт = 1000 кВА, uк = 6 %, P0");
         QVERIFY(at > doc.find("Характеристика конденсаторной установки."));
-        QCOMPARE(doc.body.value(doc.find("Трансформатор: ", at)).text,
+        QCOMPARE(doc.body.value(at).text,
                  QStringLiteral("Трансформатор: Sт = 1000 кВА, uк = 6 %, P0 = 1,5 кВт, Pк = 10,5 кВт, I0 = 2 %."));
+        QCOMPARE(doc.body.value(at - 1).text, QStringLiteral("Трансформатор."));
         QVERIFY(doc.find("Учет электроэнергии на стороне высокого напряжения", at) > at);
         QVERIFY(doc.find("Нагрузочные потери ΔPт = Pк · (S / Sт)², кВт", at) > at);
         QVERIFY(doc.find("Снижение потерь энергии в трансформаторе за сутки", at) > at);
