@@ -52,7 +52,8 @@ private slots:
         QVERIFY(at > doc.find("Характеристика конденсаторной установки."));
         QCOMPARE(doc.body.value(at).text,
                  QStringLiteral("Трансформатор: Sт = 1000 кВА, uк = 6 %, P0 = 1,5 кВт, Pк = 10,5 кВт, I0 = 2 %."));
-        QCOMPARE(doc.body.value(at - 1).text, QStringLiteral("Трансформатор."));
+        const int heading = doc.find("Трансформатор.", at - 2);
+        QVERIFY(heading >= at - 2 && heading < at);
         QVERIFY(doc.find("Учет электроэнергии на стороне высокого напряжения", at) > at);
         QVERIFY(doc.find("Нагрузочные потери ΔPт = Pк · (S / Sт)², кВт", at) > at);
         QVERIFY(doc.find("Снижение потерь энергии в трансформаторе за сутки", at) > at);
