@@ -6,6 +6,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/data/Fields.h"
 
 #include "core/calc/Limits.h"

@@ -7,6 +7,7 @@
 #include "cli/JsonText.h"
 
 #include "core/calc/Numbers.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/data/TDataModule1.h"
 #include "core/project/EconomicsCommands.h"
 

@@ -19,7 +19,7 @@
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/graphs/GraphCommands.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 #include "core/project/BillingCommands.h"
 #include "core/project/ProjectCommands.h"
 

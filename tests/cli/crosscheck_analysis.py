@@ -91,15 +91,12 @@ def project_values(periods, ta, tq, month, year, billing=None, supply=None):
     qs = [p["Q"] for p in periods]
     if supply:
         periods = [metered(p, supply, math.hypot(p["P"], p["Q"])) for p in periods]
-    s_pay = 0.0
+    s_pay = 0.0  # of the periods' unrounded payments
     for p in periods:
         t = p["T2"] - p["T1"]
-        wa = R(p["P"] * t, 2)
-        wq = R(p["Q"] * t, 2)
-        pay = R(R(wa * ta, 2) + R(wq * tq, 2), 2)
-        s_pay += pay
+        s_pay += p["P"] * t * ta + p["Q"] * t * tq
     if billing:
-        day = [(p["T1"], p["T2"], R(p["P"] * (p["T2"] - p["T1"]), 2), p["Q"]) for p in periods]
+        day = [(p["T1"], p["T2"], p["P"] * (p["T2"] - p["T1"]), p["Q"]) for p in periods]
         s_pay = day_bill(day, billing, ta, tq)[2]
     return {"Ws": R(s_pay, 2), "Ws_m": R(s_pay * month, 2), "Ws_g": R(s_pay * year, 2),
             "Qmin": R(min(qs), 2), "Qmax": R(max(qs), 2)}
@@ -151,7 +148,6 @@ def evaluate(project, totals, typ, mode, cosf, kp):
     modules = module_list([(module_power(typ, g["Qstup"]), g["Kol_vo"]) for g in typ["modules"]])
     qmin, qmax, cmin, cmax = -1.0, 0.0, -1.0, 0.0
     s_wak = s_wqk = s_wsk = s_pa = s_pq = 0.0
-    pay_wsk = 0.0
     day = []  # the periods as the bill reads them: hours, energy with losses, Q left (unrounded)
     for p in project["periods"]:
         P, Q, t = p["P"], p["Q"], p["T2"] - p["T1"]
@@ -164,17 +160,19 @@ def evaluate(project, totals, typ, mode, cosf, kp):
             m = metered(p, hv(project), math.hypot(P + typ["Pp"] * qku, Q - qku))
             P, Q = m["P"], m["Q"]
         q1 = Q - qku
-        wa = R(t * P, 2)
+        # The day's sums add the periods' energies and money unrounded; only the currents are
+        # those of the rounded powers, as the variant's period shows them.
+        wa = t * P
         s0 = R(math.sqrt(P * P + Q * Q), 2)
         i0 = R(s0 / math.sqrt(3) / 0.38, 2)
-        wakp = R(typ["Pp"] * qku * t, 2)  # the energy lost in the modules over the period
+        wakp = typ["Pp"] * qku * t  # the energy lost in the modules over the period
         sk = R(math.sqrt(P * P + q1 * q1), 2)
         ik = R(sk / math.sqrt(3) / 0.38, 2)
         if i0 == 0:
             return None
-        wak = R(wa - wa * kp * (i0 * i0 - ik * ik) / (i0 * i0) + wakp, 2)
-        wqk = R(t * q1, 2)
-        wsk = R(math.sqrt(wak * wak + wqk * wqk), 2)
+        wak = wa - wa * kp * (i0 * i0 - ik * ik) / (i0 * i0) + wakp
+        wqk = t * q1
+        wsk = math.sqrt(wak * wak + wqk * wqk)
         if wsk == 0:
             return None
         c = R(wak / wsk, 2)
@@ -182,23 +180,23 @@ def evaluate(project, totals, typ, mode, cosf, kp):
         s_wak += wak
         s_wqk += wqk
         s_wsk += wsk
-        s_pa += R(project["Tarif_a"] * wak, 2)
-        s_pq += R(project["Tarif_q"] * wqk, 2)
-        pay_wsk = R(s_pa + s_pq, 2)
+        s_pa += project["Tarif_a"] * wak
+        s_pq += project["Tarif_q"] * wqk
         if cmin == -1 or cmin > c:
             cmin = c
         if cmax == 0 or cmax < c:
             cmax = c
     if s_wsk == 0 or s_wak == 0:
         return None
+    pay_wsk = s_pa + s_pq  # the day's payment, unrounded: the month and the year multiply it
     if project.get("billing"):
-        pay_wsk = R(day_bill(day, project["billing"], project["Tarif_a"], project["Tarif_q"])[2], 2)
+        pay_wsk = day_bill(day, project["billing"], project["Tarif_a"], project["Tarif_q"])[2]
     dg = R(totals["Ws_g"] - R(project["YearDay"] * pay_wsk, 2), 2)
     srok = None
     if typ["Cena"] is not None and dg != 0:
         srok = R(typ["Cena"] / dg, 2)
     return {"Qku_min": qmin, "Qku_max": qmax, "Cosf_sr": R(s_wak / s_wsk, 3), "Cosf_min": cmin, "Cosf_max": cmax,
-            "Tgf_sr": R(s_wqk / s_wak, 3), "DSWsk": R(totals["Ws"] - pay_wsk, 2),
+            "Tgf_sr": R(s_wqk / s_wak, 3), "DSWsk": R(totals["Ws"] - R(pay_wsk, 2), 2),
             "DSWskm": R(totals["Ws_m"] - R(project["MonthDay"] * pay_wsk, 2), 2), "DSWskg": dg, "Srok": srok}
 
 

@@ -77,9 +77,20 @@ def period_values(p, tarif_a, tarif_q):
     return r
 
 
+def period_exact(p, tarif_a, tarif_q):
+    """One load period's energies and money before any rounding: what the day's sums add, so
+    that the same load sampled by the hour or by the minute gives the same day."""
+    t = p["T2"] - p["T1"]
+    wa = p["P"] * t
+    wq = p["Q"] * t
+    return {"Wa": wa, "Wq": wq, "Ws": math.sqrt(wa * wa + wq * wq), "$Wa": wa * tarif_a, "$Wq": wq * tarif_q,
+            "$Ws": wa * tarif_a + wq * tarif_q}
+
+
 def project_totals(periods, rows, month_day, year_day, bill=None):
-    """The project's daily, monthly and yearly values from the stored period values; under billing
-    rules the money is the day's bill (active, reactive, the day's payment)."""
+    """The project's daily, monthly and yearly values from the periods' unrounded values
+    (period_exact); under billing rules the money is the day's bill (active, reactive, the day's
+    payment)."""
     sums = {k: 0.0 for k in ("Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws")}
     for row in rows:
         for k in sums:
@@ -140,6 +151,25 @@ def compensated_values(p, qku, pp, kp, tarif_a, tarif_q):
     return r
 
 
+def compensated_exact(p, qku, pp, kp, tarif_a, tarif_q):
+    """One compensated period's energies and money before rounding (the day's sums add these):
+    the formulas of compensated_values with the powers and currents as stored, the energies not
+    rounded."""
+    T1, T2, P, Q = p["T1"], p["T2"], p["P"], p["Q"]
+    t = T2 - T1
+    q1 = R(Q - qku, 2)
+    i0 = current(R(math.sqrt(P * P + Q * Q), 2))
+    ik = current(R(math.sqrt(P * P + q1 * q1), 2))
+    wakp = pp * qku * t
+    wa0 = P * t
+    wak = wakp + wa0
+    if i0 != 0:
+        wak -= kp * wa0 * (i0 * i0 - ik * ik) / (i0 * i0)
+    wqk = q1 * t
+    return {"Wakp": wakp, "Wak": wak, "Wqk": wqk, "Wsk": math.sqrt(wak * wak + wqk * wqk), "$Wak": wak * tarif_a,
+            "$Wqk": wqk * tarif_q, "$Wsk": wak * tarif_a + wqk * tarif_q}
+
+
 SUM_FIELDS = ("Wakp", "Wak", "Wqk", "Wsk", "$Wak", "$Wqk", "$Wsk")
 
 
@@ -183,17 +213,19 @@ def variant_values(periods, qkus, pp, kp, cena, proj, tarif_a, tarif_q, month_da
     before the command (`srok`, None for a new variant).
     """
     rows = []
+    exact = []
     sums = {k: 0.0 for k in SUM_FIELDS}
     for p, qku in zip(periods, qkus):
-        row = compensated_values(p, qku, pp, kp, tarif_a, tarif_q)
-        rows.append(row)
+        rows.append(compensated_values(p, qku, pp, kp, tarif_a, tarif_q))
+        exact.append(compensated_exact(p, qku, pp, kp, tarif_a, tarif_q))
         for k in SUM_FIELDS:
-            sums[k] += row[k]
+            sums[k] += exact[-1][k]
     if not rows:
         return rows, None
     if billing:
         pay_a, pay_q, total, shares = day_bill(
-            [(p["T1"], p["T2"], r["Wak"], r["Q1"]) for p, r in zip(periods, rows)], billing, tarif_a, tarif_q)
+            [(p["T1"], p["T2"], e["Wak"], r["Q1"]) for p, r, e in zip(periods, rows, exact)], billing, tarif_a,
+            tarif_q)
         for row, share in zip(rows, shares):
             row["$Wak"], row["$Wqk"] = R(share[0], 2), R(share[1], 2)
             row["$Wsk"] = R(row["$Wak"] + row["$Wqk"], 2)
@@ -428,15 +460,16 @@ def expected_project(inp, types):
     billed = [hv_before(p, supply) for p in periods] if hv else periods
     rows = [dict(T1=p["T1"], T2=p["T2"], P=p["P"], Q=p["Q"], **period_values(b, ta, tq))
             for p, b in zip(periods, billed)]
+    exact = [period_exact(b, ta, tq) for b in billed]
     bill = None
     if billing:
-        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], r["Wa"], p["Q"]) for p, r in zip(billed, rows)],
+        pay_a, pay_q, total, shares = day_bill([(p["T1"], p["T2"], e["Wa"], p["Q"]) for p, e in zip(billed, exact)],
                                                billing, ta, tq)
         bill = (pay_a, pay_q, total)
         for row, share in zip(rows, shares):
             row["$Wa"], row["$Wq"] = R(share[0], 2), R(share[1], 2)
             row["$Ws"] = R(row["$Wa"] + row["$Wq"], 2)
-    proj = project_totals(periods, rows, md, yd, bill)
+    proj = project_totals(periods, exact, md, yd, bill)
     proj.update(Name=inp["Name"], ProjOwner=inp.get("ProjOwner"), ProjMemo=inp.get("ProjMemo"),
                 Tarif_a=ta, Tarif_q=tq, MonthDay=md, YearDay=yd)
     variants = []
@@ -818,10 +851,12 @@ EXAMPLE_PERIODS = [
     dict(S=128.06, I=194.57, Cosf=0.781, Tgf=0.8, Wa=800, Wq=640, Ws=1024.5, **{"$Wa": 572, "$Wq": 12.8, "$Ws": 584.8}),
     dict(S=58.31, I=88.59, Cosf=0.857, Tgf=0.6, Wa=800, Wq=480, Ws=932.95, **{"$Wa": 572, "$Wq": 9.6, "$Ws": 581.6}),
 ]
+# The totals add the periods' unrounded values: Ws_m = R((1024,49988 + 932,95230) * 21) = 41106,5, not
+# 1957,45 * 21 of the rounded ones; so do Wak (769,802 + 777,305) and the money of the variant.
 EXAMPLE_TOTALS = {
     "Wa": 1600, "Wq": 1120, "Ws": 1957.45, "Psr": 66.67, "Qsr": 46.67, "Ssr": 81.56, "$Wa": 1144, "$Wq": 22.4,
-    "$Ws": 1166.4, "Cosfe": 0.817, "Tgfe": 0.7, "Wa_m": 33600, "Ws_m": 41106.45, "$Wq_m": 470.4,
-    "$Ws_m": 24494.4, "Ws_g": 508937, "$Ws_g": 303264, "Qmin": 30, "Qmax": 80,
+    "$Ws": 1166.4, "Cosfe": 0.817, "Tgfe": 0.7, "Wa_m": 33600, "Ws_m": 41106.5, "$Wq_m": 470.4,
+    "$Ws_m": 24494.4, "Ws_g": 508937.57, "$Ws_g": 303264, "Qmin": 30, "Qmax": 80,
 }
 EXAMPLE_COMPENSATED = [
     dict(Qku=50, Q1=30, S=104.4, I=158.62, Cosf=0.958, Tgf=0.3, Wakp=2, Wak=769.8, Wqk=240, Wsk=806.34,
@@ -830,9 +865,9 @@ EXAMPLE_COMPENSATED = [
          **{"$Wak": 555.77, "$Wqk": 1.6, "$Wsk": 557.37}),
 ]
 EXAMPLE_VARIANT = {
-    "Cosf_i": 0.974, "Tgf_i": 0.207, "Wakp": 4, "Wak": 1547.1, "Wqk": 320, "Wsk": 1587.75, "DWak": 52.9,
-    "DWqk": 800, "DWsk": 369.7, "$Wsk": 1112.58, "D$Wsk": 53.82, "$Ws_m": 23364.18, "D$Ws_m": 1130.22,
-    "$Ws_g": 289270.8, "D$Ws_g": 13993.2, "Srok": 0.71,
+    "Cosf_i": 0.974, "Tgf_i": 0.207, "Wakp": 4, "Wak": 1547.11, "Wqk": 320, "Wsk": 1587.76, "DWak": 52.89,
+    "DWqk": 800, "DWsk": 369.69, "$Wsk": 1112.58, "D$Wsk": 53.82, "$Ws_m": 23364.21, "D$Ws_m": 1130.19,
+    "$Ws_g": 289271.22, "D$Ws_g": 13992.78, "Srok": 0.71,
 }
 # Module set 2 x 25, 1 x 10, 2 x 5; P = 100, Q = 80: (mode, limits, bounds, Qku, switched list).
 EXAMPLE_MODULES = [(25, 2), (10, 1), (5, 2)]
@@ -849,6 +884,50 @@ def near(a, b):
     return a is not None and abs(a - b) < 1e-9
 
 
+# One load sampled three ways: by the hour, by the quarter hour and by the minute, every sample of
+# an hour at that hour's powers, the times as a meter file gives them (k times the interval).
+SAMPLING_HOURS = [(210.3, 180.7), (205.1, 176.3), (198.6, 171.9), (201.2, 170.4), (215.8, 182.6), (240.4, 201.1),
+                  (298.7, 246.5), (352.9, 281.3), (371.6, 296.8), (380.2, 301.4), (377.5, 298.2), (369.1, 292.7),
+                  (331.4, 270.3), (362.8, 289.9), (374.3, 297.5), (368.9, 293.6), (359.7, 288.1), (340.6, 276.4),
+                  (312.2, 258.9), (290.5, 242.7), (268.3, 226.1), (247.9, 211.5), (228.4, 195.2), (216.7, 186.3)]
+SAMPLING_TYPE = {"Name": "Проверка 6 x 50", "Q": 300, "Pp": 0.005, "Unom": 400, "Cena": 90000,
+                 "modules": [{"Qstup": 50, "Kol_vo": 6}]}
+SAMPLING_STEPS = ((60, "1 ч"), (15, "15 мин"), (1, "1 мин"))
+# The values that must not depend on the sampling: the day's, month's and year's energies and
+# money without and with compensation, the savings and the payback.
+SAMPLING_PROJECT_FIELDS = ["Wa", "Wq", "Ws", "$Wa", "$Wq", "$Ws", "Wa_m", "$Ws_m", "Wa_g", "Wq_g", "Ws_g", "$Wa_g",
+                           "$Wq_g", "$Ws_g"]
+SAMPLING_VARIANT_FIELDS = ["Wakp", "Wak", "Wqk", "Wsk", "$Wak", "$Wqk", "$Wsk", "D$Wsk", "$Ws_m", "Wp_g", "$Ws_g",
+                           "DWp_g", "D$Ws_g", "Srok"]
+
+
+def sampling_project(minutes, kod_type):
+    per_hour = 60 // minutes
+    step = minutes / 60
+    periods = []
+    for k in range(24 * per_hour):
+        P, Q = SAMPLING_HOURS[k // per_hour]
+        periods.append({"T1": k * step, "T2": (k + 1) * step, "P": P, "Q": Q})
+    return {"Name": "Выборка %d мин" % minutes, "Tarif_a": 4.3215, "Tarif_q": 0.0487, "MonthDay": 22,
+            "YearDay": 264, "periods": periods,
+            "variants": [{"KodKU1": kod_type, "Kp": 0.08, "Rejim": CAPTIONS[2], "Cosf_min": 0.97}]}
+
+
+def sampling_problems(exports):
+    """Where the samplings of one load disagree by more than 0,1 % (and a step of rounding)."""
+    problems = []
+    base_name, base = exports[0]
+    for name, got in exports[1:]:
+        for table, fields in (("project0.db", SAMPLING_PROJECT_FIELDS), ("project2.db", SAMPLING_VARIANT_FIELDS)):
+            a = base[table] if table == "project0.db" else base[table][0]
+            b = got[table] if table == "project0.db" else got[table][0]
+            for f in fields:
+                x, y = a.get(f), b.get(f)
+                if x is None or y is None or abs(x - y) > 0.001 * max(abs(x), abs(y)) + 0.01:
+                    problems.append("%s %s: %s %r, %s %r" % (table, f, base_name, x, name, y))
+    return problems
+
+
 def self_test_cases():
     cases = []
     c = Case("own calculation: load periods and project totals of the worked example")
@@ -858,7 +937,8 @@ def self_test_cases():
         for f, v in w.items():
             if not near(r[f], v):
                 c.fail("period %d %s: %r, worked example %r" % (i + 1, f, r[f], v))
-    proj = project_totals(ex["periods"], rows, ex["MonthDay"], ex["YearDay"])
+    proj = project_totals(ex["periods"], [period_exact(p, ex["Tarif_a"], ex["Tarif_q"]) for p in ex["periods"]],
+                          ex["MonthDay"], ex["YearDay"])
     for f, v in EXAMPLE_TOTALS.items():
         if not near(proj[f], v):
             c.fail("project %s: %r, worked example %r" % (f, proj[f], v))
@@ -911,6 +991,20 @@ def self_test_cases():
         c.fail("fixed part above the load: %r" % (select_modules(0, modules, 100.0, 8.0, qfix=20.0),))
     cases.append(c)
 
+    c = Case("own calculation: the same load by the hour, the quarter hour and the minute")
+    types = {1: dict(SAMPLING_TYPE, KodKU0=1)}
+    table = [(name, expected_project(sampling_project(minutes, 1), types)) for minutes, name in SAMPLING_STEPS]
+    for p in sampling_problems(table):
+        c.fail(p)
+    # The losses in the modules are what makes rounding each minute visible: each minute's few
+    # hundredths of a kWh rounded before the sum would move the day's total well beyond 0,1 %.
+    minute = table[2][1]["project2.db"][0]
+    rounded_terms = sum(r["Wakp"] for r in minute["project3.DB"])
+    if abs(rounded_terms - minute["Wakp"]) <= 0.001 * minute["Wakp"] + 0.01:
+        c.fail("the minute's rounded losses add up to %r, the exact sum is %r: the case shows nothing"
+               % (rounded_terms, minute["Wakp"]))
+    cases.append(c)
+
     c = Case("own calculation: a day's bill worked out by hand")
     # Night 0-7 and 23-24 at 0,5 (one zone, the project's reactive price 0,2), day 7-23 at 1,2 with
     # 0,4; allowance 0,3.  Night: 60+20+10 kWh, 24+10+6 kVArh, billed 40-27 = 13.  Day: 220+50 kWh,
@@ -943,8 +1037,9 @@ def worked_example_cases(cli):
         {"Name": "Пример 2x25+10+2x5", "Q": 70, "Pp": 0.004, "Unom": 400, "Cena": None,
          "modules": [{"Qstup": 25, "Kol_vo": 2}, {"Qstup": 10, "Kol_vo": 1}, {"Qstup": 5, "Kol_vo": 2}]},
     ]}]
+    catalogue[0]["types"].append(SAMPLING_TYPE)
     added = cli("catalogue-import", "-", stdin=catalogue)
-    kod_pair, kod_set = added[0]["KodKU1"], added[1]["KodKU1"]
+    kod_pair, kod_set, kod_sampling = added[0]["KodKU1"], added[1]["KodKU1"], added[2]["KodKU1"]
     types = {a["KodKU1"]: dict(t, KodKU0=a["KodKU0"]) for t, a in zip(catalogue[0]["types"], added)}
 
     c = Case("program: worked example without and with compensation")
@@ -994,6 +1089,20 @@ def worked_example_cases(cli):
         if len(got["project2.db"]) != len(EXAMPLE_SWITCHING):
             c.fail("%d variants" % len(got["project2.db"]))
         compare_export(c, got, expected_project(inp, types))
+    except CliError as e:
+        c.fail(str(e))
+    cases.append(c)
+
+    c = Case("program: the same load by the hour, the quarter hour and the minute")
+    try:
+        exports = []
+        for minutes, name in SAMPLING_STEPS:
+            inp = sampling_project(minutes, kod_sampling)
+            got = cli("export", str(cli("import", "-", stdin=inp)["Kod"]))
+            compare_export(c, got, expected_project(inp, types))
+            exports.append((name, got))
+        for p in sampling_problems(exports):
+            c.fail(p)
     except CliError as e:
         c.fail(str(e))
     cases.append(c)

@@ -333,6 +333,9 @@ def store_copy(program, tmp, cluster):
     source("delete", str(kods[0]))  # a gap in the keys: the copy renumbers
     source("economics", str(kods[1]), "--rate", "12")
     source.run("analyse", str(kods[2]), "--all-companies")
+    # Analysis rows with a loss coefficient and a Qfix of their own, and a resonance check.
+    source("supply", str(kods[3]), "--str", "630", "--uk", "5.5")
+    source.run("analyse", str(kods[3]), "--all-companies", "--kp", "0.3", "--qfix", "15")
     server = Cli(program, cluster.createdb("copied"))
     back = Cli(program, os.path.join(tmp, "copy-back"))
 
@@ -346,16 +349,32 @@ def store_copy(program, tmp, cluster):
         for p in projects:
             p["project0.db"].pop("ProjDate", None)
             p["project0.db"].pop("ProjTime", None)
-        return projects, without_keys(cli("catalogue-export"))
+        # The analysis rows with their inputs and results, as `analyse` shows them without evaluating.
+        rows = [without_keys(cli("analyse", str(p["Kod"]))["rows"]) for p in cli("list")]
+        return projects, without_keys(cli("catalogue-export")), rows
 
     results = [copy(source, server), copy(server, back)]
     check([r[0] for r in results] == [0, 0], "store-copy: a data directory to the server and back (%s)"
           % " ".join(r[2].strip() for r in results))
-    check(contents(source) == contents(server) == contents(back), "... copies projects and catalogue unchanged")
+    check(contents(source) == contents(server) == contents(back),
+          "... copies projects, catalogue and analysis rows unchanged")
+    check(any(r for r in contents(source)[2]), "... the source has analysis rows")
+    # A recalculation of the copies works from the copied inputs (the analysis rows' Kp and Qfix).
+    for cli in (server, back):
+        for p in cli("list"):
+            cli("recalc", str(p["Kod"]))
+    check(contents(source) == contents(server) == contents(back), "... and a recalculation of the copies changes nothing")
+    # A copy of a project takes its analysis rows along, on the server too.
+    for cli in (source, server):
+        last = cli("list")[-1]["Kod"]  # the project analysed with its own Kp and Qfix, keyed anew on the server
+        copied = cli("copy", str(last))["Kod"]
+        check(without_keys(cli("analyse", str(copied))["rows"]) == without_keys(cli("analyse", str(last))["rows"])
+              and cli("analyse", str(copied))["rows"], "copy keeps the analysis rows (%s)" % cli.store)
+        cli("delete", str(copied))
     code, _, err = copy(source, back)
     check(code == 2 and "--merge" in err, "store-copy refuses a target holding data without --merge (%s)" % err.strip())
     code, _, err = copy(source, back, "--merge")
-    projects, catalogue = contents(back)
+    projects, catalogue, _ = contents(back)
     check(code == 0 and len(projects) == 6 and catalogue == contents(source)[1],
           "store-copy --merge appends the projects and merges the catalogue by name (%s)" % err.strip())
     # One database spelled two ways is one store: never copied into itself.

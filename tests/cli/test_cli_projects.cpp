@@ -128,7 +128,7 @@ private slots:
             QStringLiteral("{\"project0.db\":{\"Kod\":%1,\"Name\":\"Цех 1\",\"ProjOwner\"").arg(kod).toUtf8()));
         const QJsonObject e = r.json();
         const QJsonObject p0 = e["project0.db"].toObject();
-        QCOMPARE(p0["Ws_m"].toDouble(), 41106.45);
+        QCOMPARE(p0["Ws_m"].toDouble(), 41106.5);
         QCOMPARE(p0["ProjDate"].toString(), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(QTime::fromString(p0["ProjTime"].toString(), "HH:mm:ss").isValid());
         QCOMPARE(p0["ProjMemo"].toString(), QStringLiteral("примечание"));

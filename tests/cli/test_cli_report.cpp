@@ -29,7 +29,8 @@ class TestCliReport : public QObject {
     QTemporaryDir m_dir;
     QString m_project;
     QString m_bare;
-    QString m_long; // 60 periods: its load period table spans pages
+    QString m_long;    // 60 periods: its load period table spans pages
+    QString m_minutes; // a day of one-minute periods and two variants: reported by the hour
 
     // A tool of poppler-utils on a PDF file: its output, or a skip when it is not installed.
     static QString poppler(const QString &tool, const QStringList &args)
@@ -89,6 +90,19 @@ private slots:
             "variants": [{"VarNum": 1, "Company": "Тест", "TipKU": "КУ-100"}]})");
         QCOMPARE(r.err, QString());
         m_long = QString::number(QJsonDocument::fromJson(r.out)["Kod"].toInt());
+        QByteArray day;
+        for (int m = 0; m < 1440; ++m)
+            day += QByteArray(m ? "," : "") + QStringLiteral(R"({"T1": %1, "T2": %2, "P": %3, "Q": %4})")
+                                                  .arg(QString::number(m / 60.0, 'g', 17))
+                                                  .arg(QString::number((m + 1) / 60.0, 'g', 17))
+                                                  .arg(180 + m / 12)
+                                                  .arg(140 + (m / 60) % 7 * 9)
+                                                  .toUtf8();
+        r = cli({"import", "-"}, R"({"Name": "Минуты", "MonthDay": 21, "YearDay": 260, "Tarif_a": 4.32, "Tarif_q": 0.05,
+            "periods": [)" + day + R"(],
+            "variants": [{"VarNum": 1, "Company": "Тест", "TipKU": "КУ-100"}, {"VarNum": 2, "Company": "Тест", "TipKU": "КУ-60"}]})");
+        QCOMPARE(r.err, QString());
+        m_minutes = QString::number(QJsonDocument::fromJson(r.out)["Kod"].toInt());
         r = cli({"import", "-"}, R"({"Name": "Пустой"})");
         QCOMPARE(r.code, 0);
         m_bare = QString::number(QJsonDocument::fromJson(r.out)["Kod"].toInt());
@@ -123,6 +137,85 @@ private slots:
         QVERIFY(without.ok);
         QCOMPARE(without.find("Характеристика конденсаторной установки."), -1);
         QVERIFY(without.body.size() > 1);
+    }
+
+    // A day of minutes is reported by the hour, its intervals in the spreadsheet beside the report,
+    // which the report names; a graph of hours has no spreadsheet.
+    void minutesByTheHour()
+    {
+        Run r = cli({"report", m_minutes, "--out", out("минуты.docx")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(QJsonDocument::fromJson(r.out)["xlsx"].toString(), out("минуты.xlsx"));
+        const SavedReport report(out("минуты.docx"));
+        QVERIFY(report.ok);
+        const QStringList text = report.paragraphTexts();
+        const QString all = text.join(u'\n');
+        // The load and each variant: a table of 24 hours, times as hh:mm.
+        const int load = report.find("Суточный график нагрузки электроустановки (без компенсации");
+        const SavedReport::Block *hours =
+            report.tableAfter(report.find("Суточный график нагрузки электроустановки (без компенсации", load + 1));
+        QVERIFY(hours);
+        QCOMPARE(hours->rows.size(), 25);
+        QCOMPARE(hours->rows[1].mid(0, 2), (QStringList{"00:00", "01:00"}));
+        QCOMPARE(hours->rows[24].mid(0, 2), (QStringList{"23:00", "24:00"}));
+        QVERIFY2(all.contains("Приложение: таблица интервалов»") && all.contains("«минуты.xlsx»"),
+                 qPrintable(all.left(3000)));
+        // Each hour's calculation once per graph (the load and two variants), no interval's.
+        QCOMPARE(text.filter(QRegularExpression("^\\d\\d:\\d\\d - \\d\\d:\\d\\d: Wp = ")).size(), 24);
+        QCOMPARE(text.filter(QRegularExpression("^\\d\\d:\\d\\d - \\d\\d:\\d\\d: Qку = ")).size(), 2 * 24);
+        QCOMPARE(text.filter(QRegularExpression("^Период замера")).size(), 0);
+        QVERIFY(!all.contains("1,233333") && !all.contains("0,016667"));
+        // The day's sums in one line each.
+        QVERIFY(text.filter(QRegularExpression("^Wp = сумма 1440 интервалов до округления")).size() == 1);
+        QVERIFY(text.filter(QRegularExpression("^Wp = .{400}")).isEmpty());
+
+        // One sheet without compensation and one per variant, every minute a row of numbers.
+        const ZipReader book(out("минуты.xlsx"));
+        QVERIFY(book.isOpen());
+        const QString workbook = QString::fromUtf8(book.read("xl/workbook.xml"));
+        QVERIFY(workbook.contains("name=\"Без компенсации\"") && workbook.contains("name=\"Вариант 2\""));
+        QCOMPARE(workbook.count("<sheet "), 3);
+        const QString load1 = QString::fromUtf8(book.read("xl/worksheets/sheet1.xml"));
+        QCOMPARE(load1.count("<row "), 1441);
+        QVERIFY(load1.contains("T1, ч") && load1.contains("$Ws, грн"));
+        QVERIFY2(load1.contains("<c r=\"C2\"><v>180</v></c>"),
+                 qPrintable(load1.mid(load1.indexOf("r=\"C2\"") - 20, 80)));
+        const QString variant2 = QString::fromUtf8(book.read("xl/worksheets/sheet3.xml"));
+        QCOMPARE(variant2.count("<row "), 1441);
+        QVERIFY(variant2.contains("Qку, кВАр"));
+
+        // Hours need no spreadsheet; one named is written all the same.
+        r = cli({"report", m_project, "--out", out("часы.docx")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(!QJsonDocument::fromJson(r.out).object().contains("xlsx"));
+        QVERIFY(!QFile::exists(out("часы.xlsx")));
+        if (QStandardPaths::findExecutable("soffice").isEmpty())
+            return;
+        r = cli({"report", m_minutes, "--variant", "1", "--pdf", out("вариант-минуты.pdf"), "--xlsx",
+                 out("интервалы.xlsx")});
+        QCOMPARE(r.err, QString());
+        QVERIFY(ZipReader(out("интервалы.xlsx")).read("xl/workbook.xml").count("<sheet ") == 2);
+    }
+
+    // Where the spreadsheet cannot go, nothing is written.
+    void intervalTableRefused_data()
+    {
+        QTest::addColumn<QString>("xlsx");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "."
+                                  << "папка";
+        QTest::newRow("the report itself") << "отказ.docx"
+                                           << "Один и тот же файл";
+    }
+    void intervalTableRefused()
+    {
+        QFETCH(QString, xlsx);
+        QFETCH(QString, message);
+        const Run r = cli({"report", m_minutes, "--out", out("отказ.docx"), "--xlsx", out(xlsx)});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out("отказ.docx")));
+        QVERIFY(!QFile::exists(out("отказ.xlsx")));
     }
 
     void errors_data()

@@ -41,7 +41,8 @@ class TestAnalysisEvaluation : public QObject {
 private slots:
     // The worked example project (0–8 h 100 kW 80 kVAr, 8–24 h 50 kW 30 kVAr, tariffs 0,715 and
     // 0,02, 21 and 260 days) with a type of 2×25, 10, 2×5 kVAr, Pp 0,005, price 35000, Kp 0,12.
-    // Expected values worked out by hand from the rules, period by period.
+    // Expected values worked out by hand from the rules, period by period; the month and the year
+    // multiply the day's payment summed from the periods' unrounded values.
     void rowOfTheExample_data()
     {
         QTest::addColumn<int>("mode");
@@ -51,17 +52,18 @@ private slots:
         QTest::addColumn<QVariantList>("limits"); // PCosf_min, PCosf_max, PCosf_tr
         const QVariant null;
         QTest::newRow("full") << 0 << QList<double>{30, 70} << QList<double>{0.997, 0.99, 1, 0.052}
-                              << QList<double>{61.62, 1294.02, 16021.2, 2.18} << QVariantList{null, null, null};
+                              << QList<double>{61.61, 1293.89, 16019.58, 2.18} << QVariantList{null, null, null};
         QTest::newRow("not above 0,98") << 1 << QList<double>{15, 55} << QList<double>{0.962, 0.96, 0.97, 0.284}
-                                        << QList<double>{48.96, 1028.16, 12729.6, 2.75}
+                                        << QList<double>{48.97, 1028.3, 12731.28, 2.75}
                                         << QVariantList{null, 0.98, null};
         QTest::newRow("not below 0,92") << 2 << QList<double>{25, 50} << QList<double>{0.974, 0.95, 0.99, 0.207}
-                                        << QList<double>{53.82, 1130.22, 13993.2, 2.5}
+                                        << QList<double>{53.82, 1130.19, 13992.78, 2.5}
                                         << QVariantList{0.92, null, null};
         QTest::newRow("range") << 3 << QList<double>{10, 50} << QList<double>{0.94, 0.93, 0.95, 0.36}
-                               << QList<double>{42.31, 888.51, 11000.6, 3.18} << QVariantList{0.92, 0.98, null};
+                               << QList<double>{42.31, 888.5, 11000.46, 3.18} << QVariantList{0.92, 0.98, null};
         QTest::newRow("nearest 0,97") << 4 << QList<double>{25, 55} << QList<double>{0.981, 0.97, 0.99, 0.181}
-                                      << QList<double>{55.62, 1168.02, 14461.2, 2.42} << QVariantList{null, null, 0.97};
+                                      << QList<double>{55.62, 1168.11, 14462.29, 2.42}
+                                      << QVariantList{null, null, 0.97};
     }
     void rowOfTheExample()
     {
@@ -107,9 +109,9 @@ private slots:
         QTest::addColumn<double>("module");
         QTest::addColumn<QVariant>("srok");
         QTest::addColumn<double>("yearly");
-        QTest::newRow("no price") << QVariant() << 25.0 << QVariant() << 16021.2;
+        QTest::newRow("no price") << QVariant() << 25.0 << QVariant() << 16019.58;
         QTest::newRow("no saving") << QVariant(35000) << 500.0 << QVariant() << 0.0;
-        QTest::newRow("price and saving") << QVariant(35000) << 25.0 << QVariant(2.18) << 16021.2;
+        QTest::newRow("price and saving") << QVariant(35000) << 25.0 << QVariant(2.18) << 16019.58;
     }
     void paybackWithoutPriceOrSaving()
     {

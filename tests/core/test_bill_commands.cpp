@@ -159,8 +159,9 @@ private slots:
         QVERIFY(sameGraph());
     }
 
-    // Twelve equal bills of 21 days give exactly the year of one day times 252, and the months
-    // of the monthly columns are the same too.
+    // Twelve equal bills of 21 days give the year of one day times 252, and the months of the
+    // monthly columns are the same too. The day's sums are unrounded: its year is rounded once,
+    // the bills' year adds twelve months each rounded as a bill is, within 12 · 0,005 of it.
     void twelveEqualBillsGiveTheDayYear()
     {
         TestData td;
@@ -175,9 +176,20 @@ private slots:
         const QVariantList candidate = rowOf(*td.store, "sel_ku.DB", "1=1");
         QVERIFY(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble() > 0);
         applyProjectBills(dm, twelve(months, true));
-        QCOMPARE(rowOf(*td.store, "project0.db", "1=1"), project);
-        QCOMPARE(rowOf(*td.store, "project2.db", "1=1"), variant);
-        QCOMPARE(rowOf(*td.store, "sel_ku.DB", "1=1"), candidate);
+        const auto same = [](const QVariantList &got, const QVariantList &day) {
+            QCOMPARE(got.size(), day.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                if (got[i].typeId() == QMetaType::Double && day[i].typeId() == QMetaType::Double)
+                    QVERIFY2(
+                        std::abs(got[i].toDouble() - day[i].toDouble()) <= 0.06 + 1e-9,
+                        qPrintable(QStringLiteral("%1: %2, %3").arg(i).arg(got[i].toDouble()).arg(day[i].toDouble())));
+                else
+                    QCOMPARE(got[i], day[i]);
+            }
+        };
+        same(rowOf(*td.store, "project0.db", "1=1"), project);
+        same(rowOf(*td.store, "project2.db", "1=1"), variant);
+        same(rowOf(*td.store, "sel_ku.DB", "1=1"), candidate);
     }
 
     // Six winter months at Qmax 200 kVAr and six summer months at 80, Pmax 100 kW, 21 days each.
@@ -190,8 +202,10 @@ private slots:
     //  summer 12-24 h: P 50, Q 40, nothing switched on: 438,6 грн either way
     //  a summer month: 21 · 1315,8 - 21 · 1269,27 = 27 631,8 - 26 654,67 = 977,13 грн
     //  the year: 6 · 1909,53 + 6 · 977,13 = 17 319,96 грн, payback 10 000 / 17 319,96 = 0,58.
-    // The average month (Qmax 140 kVAr, the module on all day) saves 95,3 грн a day,
-    // 252 · 95,3 = 24 015,6 грн a year, payback 0,42.
+    // The day's sums add the periods before rounding: the months save 1909,37 and 977,18 грн,
+    // the year 17 319,3 грн.
+    // The average month (Qmax 140 kVAr, the module on all day) saves 95,3 грн a day of rounded
+    // periods, 95,3027 of unrounded ones: 252 · 95,3027 = 24 016,28 грн a year, payback 0,42.
     void winterHeavyYear()
     {
         TestData td;
@@ -199,15 +213,15 @@ private slots:
         projectWithVariant(dm);
         const std::vector<Bill> months = winterHeavyMonths();
         applyProjectBills(dm, twelve(months, false));
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24016.28);
         QCOMPARE(valueIn(*td.store, "project2.db", "Srok").toDouble(), 0.42);
 
         applyProjectBills(dm, twelve(months, true));
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 17319.96);
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 17319.3);
         QCOMPARE(valueIn(*td.store, "project2.db", "Srok").toDouble(), 0.58);
-        QCOMPARE(valueIn(*td.store, "sel_ku.DB", "DSWskg").toDouble(), 17319.96);
-        // The monthly columns are the basis month's, the average: 21 · 95,3.
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_m").toDouble(), 2001.3);
+        QCOMPARE(valueIn(*td.store, "sel_ku.DB", "DSWskg").toDouble(), 17319.3);
+        // The monthly columns are the basis month's, the average: 21 · 95,3027.
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_m").toDouble(), 2001.36);
         // The yearly payment without compensation is the sum of the months', whose energies are
         // those of the bills: 6 · 28 539 + 6 · 27 631,8.
         QCOMPARE(valueIn(*td.store, "project0.db", "$Ws_g").toDouble(), 337024.8);
@@ -218,7 +232,7 @@ private slots:
         const BillsOutcome average = billsOutcome(twelve(months, false));
         const std::vector<LoadPeriod> graph = scaleTypicalGraph(twoHalves(), average.maxima.Pmax, average.maxima.Qmax);
         replaceProjectGraph(dm, QList<LoadPeriod>(graph.begin(), graph.end()));
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24016.28);
         const std::optional<MonthlyBills> kept = projectMonthlyBills(*td.store, dm.tblProj0->currentKod());
         QVERIFY(kept);
         QCOMPARE(kept->bills.months.size(), size_t(12));
@@ -226,9 +240,9 @@ private slots:
 
         // Off again: one day times YearDay.
         applyProjectBills(dm, twelve(months, true));
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 17319.96);
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 17319.3);
         applyProjectBills(dm, twelve(months, false));
-        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24015.6);
+        QCOMPARE(valueIn(*td.store, "project2.db", "D$Ws_g").toDouble(), 24016.28);
     }
 
     // Under billing rules each month's day is paid as the rules bill it: with reactive energy free
@@ -279,8 +293,8 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rows.size(), 13);
         QCOMPARE(table->rows[0].value(3), QStringLiteral("Экономия, грн, вариант 1"));
-        QCOMPARE(table->rows[1], (QStringList{"Январь", "37800", "75600", "1909,53"}));
-        QCOMPARE(table->rows[6], (QStringList{"Июнь", "37800", "30240", "977,13"}));
+        QCOMPARE(table->rows[1], (QStringList{"Январь", "37800", "75600", "1909,37"}));
+        QCOMPARE(table->rows[6], (QStringList{"Июнь", "37800", "30240", "977,18"}));
         const int line = report.find(QStringLiteral("$Wsг = 28539 + 28539 + 28539 + 27631,8"));
         QVERIFY(line >= 0);
         QVERIFY(report.body[line].text.contains("= 337024,8 грн."));

@@ -64,6 +64,20 @@ private slots:
         QCOMPARE(doc.body[doc.find("$Ws = ") + 1].text, QString());
     }
 
+    // The day's sum adds the periods' values before rounding: where the printed terms do not give
+    // the printed total, the line says that its terms are rounded; where they do, nothing is added.
+    void dailySumOfRoundedTerms()
+    {
+        TestData t;
+        createExampleProject(*t.data);
+        replaceProjectGraph(*t.data, {{0, 1, 10.004, 0}, {1, 2, 10.004, 0}, {2, 3, 10.004, 0}});
+        const SavedReport doc = run(*t.data, {F::SutHar, F::SutScore});
+        QCOMPARE(
+            line(doc, "Wp = "),
+            QStringLiteral("Wp = 10 + 10 + 10 = 30,01 кВтч (слагаемые округлены, сумма - неокругленных значений)."));
+        QCOMPARE(line(doc, "Wq = "), QStringLiteral("Wq = 0 + 0 + 0 = 0 кВАрч."));
+    }
+
     void dailyCalculationWithoutPeriods()
     {
         TestData t;

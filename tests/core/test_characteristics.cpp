@@ -11,13 +11,13 @@ namespace {
 
 const TariffInput exampleTariff{0.715, 0.02, 21, 260};
 
-// The periods as the hook stores them: computed, then read back.
+// The periods as the totals read them: computed, with their unrounded energies and money.
 std::vector<StoredPeriod> stored(const QList<LoadPeriod> &graph, const TariffInput &tariff)
 {
     std::vector<StoredPeriod> out;
     for (const LoadPeriod &p : graph) {
-        const PeriodValues v = computePeriod(p, tariff);
-        out.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
+        const PeriodSums e = computePeriod(p, tariff).exact;
+        out.push_back({p.T1, p.T2, p.Q, e.Wa, e.Wq, e.Ws, e.PayWa, e.PayWq, e.PayWs});
     }
     return out;
 }
@@ -91,13 +91,13 @@ private slots:
         KORVAN_COMPARE_NULLABLE(t->Tgfe, 0.7);
         QCOMPARE(t->Wa_m, 33600.0);
         QCOMPARE(t->Wq_m, 23520.0);
-        QCOMPARE(t->Ws_m, 41106.45);
+        QCOMPARE(t->Ws_m, 41106.5); // (1024,49988 + 932,9523) * 21, the energies unrounded
         QCOMPARE(t->PayWa_m, 24024.0);
         QCOMPARE(t->PayWq_m, 470.4);
         QCOMPARE(t->PayWs_m, 24494.4);
         QCOMPARE(t->Wa_g, 416000.0);
         QCOMPARE(t->Wq_g, 291200.0);
-        QCOMPARE(t->Ws_g, 508937.0);
+        QCOMPARE(t->Ws_g, 508937.57);
         QCOMPARE(t->PayWa_g, 297440.0);
         QCOMPARE(t->PayWq_g, 5824.0);
         QCOMPARE(t->PayWs_g, 303264.0);

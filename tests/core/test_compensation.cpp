@@ -1,4 +1,5 @@
 #include "core/calc/Compensation.h"
+#include "core/calc/ProjectCalculation.h"
 #include "NullableCompare.h"
 
 #include <QtTest>
@@ -43,9 +44,31 @@ const std::vector<StoredCompensatedPeriod> examplePeriods{
     {2, 777.3, 80, 781.41, 555.77, 1.6, 557.37},
 };
 
+// A period as the variant's totals read it: its unrounded energies and money.
 StoredCompensatedPeriod stored(const CompensatedValues &v)
 {
-    return {v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk};
+    const CompensatedSums &e = v.exact;
+    return {e.Wakp, e.Wak, e.Wqk, e.Wsk, e.PayWak, e.PayWqk, e.PayWsk};
+}
+
+// One load sampled every `minutes`: each hour's samples at that hour's powers and switched power,
+// the times k times the interval, as a meter file gives them. The losses in the modules of a
+// minute (0,0125 to 0,0192 kWh) are what rounding each period before the sum distorts most.
+ProjectCalculationInput sampledProject(int minutes)
+{
+    ProjectCalculationInput in;
+    in.tariff = {4.3215, 0.0487, 22, 264};
+    VariantCalculationInput &variant = in.variants.emplace_back();
+    variant.variant = {0.005, 0.08, 90000.0, std::nullopt};
+    const int perHour = 60 / minutes;
+    const double step = minutes / 60.0;
+    for (int k = 0; k < 24 * perHour; ++k) {
+        const int hour = k / perHour;
+        const LoadPeriod p{k * step, (k + 1) * step, 200 + 7.3 * hour, 170.4 + 5.9 * hour};
+        in.periods.push_back(p);
+        variant.periods.push_back({p, 150.0 + 40 * (hour % 3)});
+    }
+    return in;
 }
 
 } // namespace
@@ -181,8 +204,8 @@ private slots:
         std::vector<StoredCompensatedPeriod> compensated;
         for (int i = 0; i < 2; ++i) {
             const LoadPeriod &p = graph[i];
-            const PeriodValues v = computePeriod(p, exampleTariff);
-            periods.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
+            const PeriodSums e = computePeriod(p, exampleTariff).exact;
+            periods.push_back({p.T1, p.T2, p.Q, e.Wa, e.Wq, e.Ws, e.PayWa, e.PayWq, e.PayWs});
             compensated.push_back(
                 stored(computeCompensatedPeriod({p.T1, p.T2, p.P, p.Q, switchedOn[i]}, exampleVariant, exampleTariff)));
         }
@@ -190,8 +213,54 @@ private slots:
         QVERIFY(project);
         const auto v = computeVariantTotals(compensated, storedTotals(*project), exampleTariff, exampleVariant);
         QVERIFY(v);
-        KORVAN_COMPARE_NULLABLE(v->DPayWs_g, 13993.2);
+        // Against the stored example's 13993,2: the sums of the periods before rounding.
+        KORVAN_COMPARE_NULLABLE(v->DPayWs_g, 13992.78);
         KORVAN_COMPARE_NULLABLE(v->Srok, 0.71);
+    }
+
+    // The same load by the hour, the quarter hour and the minute: the day's, month's and year's
+    // energies and money, the savings and the payback within 0,1 % (and a rounding step).
+    void sameLoadAtAnySampling_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("15 min") << 15;
+        QTest::newRow("1 min") << 1;
+    }
+    void sameLoadAtAnySampling()
+    {
+        QFETCH(int, minutes);
+        const ProjectCalculation hourly = calculateProject(sampledProject(60));
+        const ProjectCalculation sampled = calculateProject(sampledProject(minutes));
+        QVERIFY(hourly.totals && sampled.totals && hourly.variants[0].totals && sampled.variants[0].totals);
+        const auto agree = [](const char *what, std::optional<double> a, std::optional<double> b) {
+            QVERIFY2(a && b, what);
+            QVERIFY2(std::abs(*a - *b) <= 0.001 * std::max(std::abs(*a), std::abs(*b)) + 0.01,
+                     qPrintable(QStringLiteral("%1: %2 by the hour, %3 sampled").arg(what).arg(*a).arg(*b)));
+        };
+        const ProjectTotals &p = *hourly.totals, &q = *sampled.totals;
+        agree("Wa", p.Wa, q.Wa);
+        agree("Wq", p.Wq, q.Wq);
+        agree("Ws", p.Ws, q.Ws);
+        agree("$Wa", p.PayWa, q.PayWa);
+        agree("$Wq", p.PayWq, q.PayWq);
+        agree("$Ws_m", p.PayWs_m, q.PayWs_m);
+        agree("$Ws_g", p.PayWs_g, q.PayWs_g);
+        const VariantTotals &v = *hourly.variants[0].totals, &w = *sampled.variants[0].totals;
+        agree("Wakp", v.Wakp, w.Wakp);
+        agree("Wak", v.Wak, w.Wak);
+        agree("Wqk", v.Wqk, w.Wqk);
+        agree("Wsk", v.Wsk, w.Wsk);
+        agree("$Wsk", v.PayWsk, w.PayWsk);
+        agree("D$Wsk", v.DPayWsk, w.DPayWsk);
+        agree("$Ws_g", v.PayWs_g, w.PayWs_g);
+        agree("D$Ws_g", v.DPayWs_g, w.DPayWs_g);
+        agree("Srok", v.Srok, w.Srok);
+        // The stored, rounded losses of the periods would not agree: the case shows what it tests.
+        double rounded = 0;
+        for (const CompensatedValues &period : sampled.variants[0].periods)
+            rounded += period.Wakp;
+        if (minutes == 1)
+            QVERIFY2(std::abs(rounded - v.Wakp) > 0.001 * v.Wakp + 0.01, qPrintable(QString::number(rounded)));
     }
 
     void noPeriodLeavesTotalsAlone()

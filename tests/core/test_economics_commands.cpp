@@ -6,6 +6,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisCommands.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/compensation/VariantCommands.h"
 #include "core/data/Statement.h"
 #include "core/project/EconomicsCommands.h"

@@ -59,10 +59,10 @@ private slots:
                                                                                   {"Cosfe", 0.817},
                                                                                   {"Tgfe", 0.7},
                                                                                   {"Wa_m", 33600},
-                                                                                  {"Ws_m", 41106.45},
+                                                                                  {"Ws_m", 41106.5},
                                                                                   {"$Wq_m", 470.4},
                                                                                   {"$Ws_m", 24494.4},
-                                                                                  {"Ws_g", 508937},
+                                                                                  {"Ws_g", 508937.57},
                                                                                   {"$Ws_g", 303264},
                                                                                   {"Qmin", 30},
                                                                                   {"Qmax", 80}})
@@ -74,18 +74,18 @@ private slots:
         for (auto [f, v] : std::initializer_list<std::pair<const char *, double>>{{"Cosf_i", 0.974},
                                                                                   {"Tgf_i", 0.207},
                                                                                   {"Wakp", 4},
-                                                                                  {"Wak", 1547.1},
+                                                                                  {"Wak", 1547.11},
                                                                                   {"Wqk", 320},
-                                                                                  {"Wsk", 1587.75},
-                                                                                  {"DWak", 52.9},
+                                                                                  {"Wsk", 1587.76},
+                                                                                  {"DWak", 52.89},
                                                                                   {"DWqk", 800},
-                                                                                  {"DWsk", 369.7},
+                                                                                  {"DWsk", 369.69},
                                                                                   {"$Wsk", 1112.58},
                                                                                   {"D$Wsk", 53.82},
-                                                                                  {"$Ws_m", 23364.18},
-                                                                                  {"D$Ws_m", 1130.22},
-                                                                                  {"$Ws_g", 289270.8},
-                                                                                  {"D$Ws_g", 13993.2},
+                                                                                  {"$Ws_m", 23364.21},
+                                                                                  {"D$Ws_m", 1130.19},
+                                                                                  {"$Ws_g", 289271.22},
+                                                                                  {"D$Ws_g", 13992.78},
                                                                                   {"Srok", 0.71}})
             add("project2.db", 0, f, v);
     }
@@ -181,10 +181,10 @@ private slots:
             QCOMPARE(dm.tblProj1->asFloat("$Wa"), dm.tblProj1->asFloat("Wa"));
         QCOMPARE(dm.tblProj0->asFloat("$Wa"), 1600.0);
         QCOMPARE(dm.tblProj0->asFloat("Wa_g"), 400000.0);
-        QCOMPARE(dm.tblProj2->asFloat("$Wak"), 1547.1);
-        QCOMPARE(dm.tblProj2->asFloat("D$Wak"), 52.9);
-        // 1600 + 22.4 a day against 1547.1 + 6.4, for 250 days.
-        QCOMPARE(dm.tblProj2->asFloat("D$Ws_g"), 17225.0);
+        QCOMPARE(dm.tblProj2->asFloat("$Wak"), 1547.11);
+        QCOMPARE(dm.tblProj2->asFloat("D$Wak"), 52.89);
+        // 1600 + 22.4 a day against 1547.107 + 6.4 (the periods' sum before rounding), for 250 days.
+        QCOMPARE(dm.tblProj2->asFloat("D$Ws_g"), 17223.21);
         QCOMPARE(dm.tblProj2->asFloat("Srok"), 0.58);
     }
 

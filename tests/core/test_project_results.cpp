@@ -43,17 +43,18 @@ class TestProjectResults : public QObject {
 private slots:
     // One 300 kVAr installation on the same constant load sampled by the hour, the quarter-hour
     // and the minute: the losses are an energy, 0,005 kW/kVAr x 300 kVAr x 24 h = 36 kWh a day,
-    // so the day's figures differ only by the rounding of each period (a minute's 0,025 kWh goes
-    // to the even 0,02, a quarter-hour's 0,375 to 0,38). Figures from an independent model.
+    // and the day adds the periods' values before rounding, so the samplings agree (a minute's
+    // 0,025 kWh stored as the even 0,02 would make the day 33,32 kWh, a quarter-hour's 0,375 as
+    // 0,38 36,48). Figures from an independent model.
     void samplingDoesNotChangeTheDay_data()
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<double>("Wakp");
         QTest::addColumn<double>("saving");
         QTest::addColumn<double>("Srok");
-        QTest::newRow("1 h") << 60 << 36.0 << 107827.2 << 0.93;
-        QTest::newRow("15 min") << 15 << 36.48 << 107827.2 << 0.93;
-        QTest::newRow("1 min") << 1 << 33.32 << 108576.0 << 0.92;
+        QTest::newRow("1 h") << 60 << 36.0 << 107842.24 << 0.93;
+        QTest::newRow("15 min") << 15 << 36.0 << 107842.24 << 0.93;
+        QTest::newRow("1 min") << 1 << 36.0 << 107842.24 << 0.93;
     }
     void samplingDoesNotChangeTheDay()
     {
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(value(*dm.tblProj2, "Pp"), 0.004);
         // 0,004 x (60 x 8 + 25 x 16) = 3,52 kWh of losses a day instead of 4,4.
         QCOMPARE(value(*dm.tblProj2, "Wakp"), 3.52);
-        QCOMPARE(value(*dm.tblProj2, "D$Ws_g"), 15043.6);
+        QCOMPARE(value(*dm.tblProj2, "D$Ws_g"), 15041.97);
         QCOMPARE(value(*dm.tblProj2, "Srok"), 1.33);
 
         // One module fewer: the periods are switched again with what is left (25 + 10 at most).

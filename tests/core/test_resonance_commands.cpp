@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(count(store, "sel_ku_harmonics.db"), 1);
     }
 
+    // The analysis rows' check follows a supply edit and a detuning edit at once, as the variants'
+    // does: neither waits for an unrelated recalculation.
+    void analysisRowsFollowSupplyAndDetuning()
+    {
+        TestData td;
+        TDataModule1 &dm = *td.data;
+        Store &store = *td.store;
+        const qint64 type = prepare(dm);
+        restrictAnalysisToProject(dm);
+        dm.tblsKU1->locate("Kod", type);
+        addCandidate(dm, {});
+        const qint64 row = dm.tblSel_KU->currentKod();
+        QVERIFY(!resonance_tables::candidateValues(store, row).Resonance); // no supply: not checked
+
+        setSupply(dm, smallTransformer());
+        ResonanceValues v = resonance_tables::candidateValues(store, row);
+        QCOMPARE(v.Resonance, std::optional(std::vector<int>{5, 7}));
+        KORVAN_COMPARE_NULLABLE(v.Hr_min, QVariant(5.0));
+        KORVAN_COMPARE_NULLABLE(v.dU_max, QVariant(4.0));
+
+        setTypeDetuning(dm, type, "7");
+        QCOMPARE(resonance_tables::candidateValues(store, row).Resonance, std::optional(std::vector<int>{}));
+        setTypeDetuning(dm, type, "");
+        QCOMPARE(resonance_tables::candidateValues(store, row).Resonance, std::optional(std::vector<int>{5, 7}));
+
+        setSupply(dm, {"1000", "6", "500", "5, 7"});
+        KORVAN_COMPARE_NULLABLE(resonance_tables::candidateValues(store, row).Hr_min, QVariant(15.18));
+        QCOMPARE(resonance_tables::candidateValues(store, row).Resonance, std::optional(std::vector<int>{}));
+
+        clearSupply(dm);
+        v = resonance_tables::candidateValues(store, row);
+        QVERIFY(!v.Resonance);
+        QVERIFY(!v.Hr_min);
+    }
+
     void olderStoreMigrates()
     {
         TestData td;

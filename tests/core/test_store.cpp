@@ -2,6 +2,8 @@
 #include "core/data/Fields.h"
 #include "core/data/PgEngine.h"
 #include "core/data/Schema.h"
+#include "core/data/Statement.h"
+#include "core/data/TableRegistry.h"
 #include "MessageRecorder.h"
 #include "TestData.h"
 
@@ -64,6 +66,55 @@ private slots:
         QCOMPARE(tbl::all(), tables);
         QCOMPARE(fld::PayWa, QStringLiteral("$Wa"));
         QCOMPARE(tbl::project3, QStringLiteral("project3.DB"));
+    }
+
+    // Every table a store is made with, or migrated to, is in the table registry with the columns
+    // it has, and nothing else is: the next table beside the program's cannot be left out of the
+    // copies and deletes that are derived from the registry.
+    void everyTableIsRegistered()
+    {
+        const auto check = [](Store &store, const QString &how) {
+            const std::unique_ptr<Statement> q = store.engine().prepareOnce(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+            QStringList created, registered;
+            while (q->next())
+                created << q->column(0).toString();
+            for (const RegisteredTable &t : tableRegistry()) {
+                registered << QLatin1String(t.name);
+                QStringList expected;
+                if (t.definition())
+                    continue; // the specification's tables are checked by every opening
+                for (const RegisteredColumn &c : t.columns)
+                    expected << QLatin1String(c.name) + QLatin1Char(' ') + store.engine().valueType(c.type);
+                QVERIFY2(store.engine().columnsOf(QLatin1String(t.name)) == expected,
+                         qPrintable(how + ": " + QLatin1String(t.name) + ": " +
+                                    store.engine().columnsOf(QLatin1String(t.name)).join(", ")));
+                QVERIFY2(t.since >= 1 && t.since <= Store::SchemaVersion, t.name);
+                QVERIFY2(t.ownerTable && registeredTable(QLatin1String(t.ownerTable)), t.name);
+                QCOMPARE(t.columns.front().name, t.ownerColumn);
+            }
+            registered.sort();
+            QCOMPARE(created, registered);
+        };
+        TestData td;
+        check(*td.store, QStringLiteral("new"));
+
+        // A store of the first format holds exactly the tables registered since it; migrated, all.
+        toFirstFormat(*td.store);
+        QStringList first, firstRegistered;
+        {
+            const std::unique_ptr<Statement> q = td.store->engine().prepareOnce(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+            while (q->next())
+                first << q->column(0).toString();
+        }
+        for (const RegisteredTable &t : tableRegistry())
+            if (t.since == 1)
+                firstRegistered << QLatin1String(t.name);
+        firstRegistered.sort();
+        QCOMPARE(first, firstRegistered);
+        td.reopen();
+        check(*td.store, QStringLiteral("migrated"));
     }
 
     void serverPlaceholders_data()

@@ -5,6 +5,7 @@
 
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisCommands.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/compensation/VariantCommands.h"
 #include "core/project/EconomicsCommands.h"
 #include "core/reports/EconomicsReport.h"

@@ -29,7 +29,8 @@ std::optional<int> periodWithoutCurrent(const std::vector<LoadPeriod> &periods)
 
 namespace {
 
-// The sums of one day of a graph with the candidate's modules switched on.
+// The sums of one day of a graph with the candidate's modules switched on: of the periods'
+// unrounded energies and money, as a variant's day sums them.
 struct CandidateDay {
     double qmin = -1, qmax = 0, cmin = -1, cmax = 0; // -1 and 0: no value yet
     double sWak = 0, sWqk = 0, sWsk = 0, payWsk = 0;
@@ -60,16 +61,17 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
         // Behind a meter on the high-voltage side the period is billed with the transformer's part.
         const LoadPeriod m = meter ? meteredAfter(*meter, p, qku, settings.Pp) : p;
         const double q1 = m.Q - qku; // not rounded here, unlike a variant's period
-        const double wa = R(t * m.P, 2);
+        const double wa = t * m.P;
         const double i0 = uncompensatedCurrent(m);
         if (i0 == 0.0)
             return CandidateFailure{CandidateFailure::ZeroCurrent, int(i)};
         // Energy lost in the modules switched on over the period, as for a variant.
-        const double wakp = R(settings.Pp * qku * t, 2);
+        const double wakp = settings.Pp * qku * t;
         const double ik = lineCurrent(apparentPower(m.P, q1));
-        const double wak = R(wa - wa * settings.Kp * (i0 * i0 - ik * ik) / (i0 * i0) + wakp, 2);
-        const double wqk = R(t * q1, 2);
-        const double wsk = R(std::sqrt(wak * wak + wqk * wqk), 2);
+        const double wak = wa - wa * settings.Kp * (i0 * i0 - ik * ik) / (i0 * i0) + wakp;
+        const double wqk = t * q1;
+        const double wsk = std::sqrt(wak * wak + wqk * wqk);
+        // A period without energy has no cos(f); a small one has, however short the period.
         if (wsk == 0.0)
             return CandidateFailure{CandidateFailure::ZeroPeriodEnergy, int(i)};
         const double c = R(wak / wsk, 2);
@@ -78,9 +80,8 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
         day.sWak += wak;
         day.sWqk += wqk;
         day.sWsk += wsk;
-        sPayWak += R(tariff.Tarif_a * wak, 2);
-        sPayWqk += R(tariff.Tarif_q * wqk, 2);
-        day.payWsk = R(sPayWak + sPayWqk, 2);
+        sPayWak += tariff.Tarif_a * wak;
+        sPayWqk += tariff.Tarif_q * wqk;
         if (day.cmin == -1 || day.cmin > c)
             day.cmin = c;
         if (day.cmax == 0 || day.cmax < c)
@@ -89,8 +90,8 @@ std::optional<CandidateFailure> evaluateDay(const std::vector<LoadPeriod> &graph
     // Every period has Wsk > 0, so the day has too; the active energy may still cancel out.
     if (day.sWak == 0.0)
         return CandidateFailure{CandidateFailure::ZeroActiveEnergy, -1};
-    if (billing.isSet())
-        day.payWsk = R(computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q).pay(), 2);
+    day.payWsk = billing.isSet() ? computeDayBill(billPeriods, billing, tariff.Tarif_a, tariff.Tarif_q).pay()
+                                 : sPayWak + sPayWqk;
     return std::nullopt;
 }
 
@@ -105,8 +106,8 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     if (const auto failure = evaluateDay(project.periods, settings, tariff, project.billing, project.meter, day))
         return failed(failure->kind, failure->period);
 
-    // The month's and the year's payment with the candidate: the day's times the days, or with a
-    // year of bills the basis month's and the sum of the twelve months'.
+    // The month's and the year's payment with the candidate: the day's unrounded sum times the
+    // days, or with a year of bills the basis month's and the sum of the twelve months'.
     double monthPay = R(tariff.MonthDay * day.payWsk, 2);
     double yearPay = R(tariff.YearDay * day.payWsk, 2);
     if (!project.months.empty()) {
@@ -129,7 +130,7 @@ CandidateOutcome evaluateCandidate(const CandidateProject &project, const Candid
     v.Cosf_max = day.cmax;
     v.Cosf_sr = R(day.sWak / day.sWsk, 3);
     v.Tgf_sr = R(day.sWqk / day.sWak, 3);
-    v.DSWsk = R(project.PayWs - day.payWsk, 2);
+    v.DSWsk = R(project.PayWs - R(day.payWsk, 2), 2);
     v.DSWskm = R(project.PayWs_m - monthPay, 2);
     v.DSWskg = R(project.PayWs_g - yearPay, 2);
     if (settings.Cena && v.DSWskg != 0.0)

@@ -37,6 +37,14 @@ PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff)
     v.PayWa = R(v.Wa * tariff.Tarif_a, 2);
     v.PayWq = R(v.Wq * tariff.Tarif_q, 2);
     v.PayWs = R(v.PayWa + v.PayWq, 2);
+
+    PeriodSums &e = v.exact;
+    e.Wa = in.P * t;
+    e.Wq = in.Q * t;
+    e.Ws = std::sqrt(e.Wa * e.Wa + e.Wq * e.Wq);
+    e.PayWa = e.Wa * tariff.Tarif_a;
+    e.PayWq = e.Wq * tariff.Tarif_q;
+    e.PayWs = e.PayWa + e.PayWq;
     return v;
 }
 

@@ -35,6 +35,18 @@ struct TariffInput {
     int YearDay = 0;
 };
 
+// A period's energies and money before they are rounded to be stored. The day's sums add these,
+// not the stored values: a graph of many short periods then sums to what its load gives (the
+// sixty minutes of an hour to the hour's energy), and rounding happens once, on the totals.
+struct PeriodSums {
+    double Wa = 0;
+    double Wq = 0;
+    double Ws = 0;
+    double PayWa = 0;
+    double PayWq = 0;
+    double PayWs = 0;
+};
+
 struct PeriodValues {
     double S = 0;
     double I = 0;
@@ -46,12 +58,15 @@ struct PeriodValues {
     double PayWa = 0;
     double PayWq = 0;
     double PayWs = 0;
+    PeriodSums exact; // the same energies and money unrounded, for the day's sums
 };
 
-// Every step uses the rounded results of the earlier ones, as they are read back from the record.
+// Every step uses the rounded results of the earlier ones, as they are read back from the record;
+// the unrounded energies and money take the powers as stored (P, Q) and no other rounding.
 PeriodValues computePeriod(const LoadPeriod &in, const TariffInput &tariff);
 
-// A load period as stored, with the fields the project totals read.
+// A load period as the project totals read it: its hours and Q as stored, its energies and money
+// unrounded (PeriodValues::exact).
 struct StoredPeriod {
     double T1 = 0;
     double T2 = 0;
@@ -83,8 +98,9 @@ struct DayPayments {
     double Pay = 0;  // the whole payment as the bill sums it
 };
 
-// The project's totals over its stored periods, in table order. Sums are kept unrounded and the
-// monthly and yearly values multiply those sums, not the rounded daily totals. Empty when the
+// The project's totals over its periods, in table order. The sums add the periods' unrounded
+// values and stay unrounded; the monthly and yearly values multiply those sums, not the rounded
+// daily totals. Empty when the
 // project has no period: the stored totals are then left alone.
 std::optional<ProjectTotals> computeProjectTotals(const std::vector<StoredPeriod> &periods, const TariffInput &tariff,
                                                   const std::optional<DayPayments> &billed = std::nullopt);

@@ -36,6 +36,21 @@ CompensatedValues computeCompensatedPeriod(const CompensatedInput &in, const Var
     v.PayWak = R(v.Wak * tariff.Tarif_a, 2);
     v.PayWqk = R(v.Wqk * tariff.Tarif_q, 2);
     v.PayWsk = R(v.PayWak + v.PayWqk, 2);
+
+    // The same formulas without rounding the energies, with the stored powers and currents.
+    CompensatedSums &e = v.exact;
+    e.Wakp = variant.Pp * in.Qku * t;
+    const double wa0 = in.P * t;
+    e.Wak = e.Wakp + wa0;
+    if (v.I0 != 0.0) {
+        const double i0sq = v.I0 * v.I0;
+        e.Wak -= variant.Kp * wa0 * (i0sq - v.I * v.I) / i0sq;
+    }
+    e.Wqk = v.Q1 * t;
+    e.Wsk = std::sqrt(e.Wak * e.Wak + e.Wqk * e.Wqk);
+    e.PayWak = e.Wak * tariff.Tarif_a;
+    e.PayWqk = e.Wqk * tariff.Tarif_q;
+    e.PayWsk = e.PayWak + e.PayWqk;
     return v;
 }
 

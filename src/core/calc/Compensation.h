@@ -24,6 +24,18 @@ struct VariantInput {
     std::optional<double> Srok; // as stored now; kept when no new payback can be worked out
 };
 
+// A compensated period's energies and money before rounding, which the variant's sums add (as
+// PeriodSums for the load periods). They take the powers and currents as stored (Q1, I0, Ik).
+struct CompensatedSums {
+    double Wakp = 0;
+    double Wak = 0;
+    double Wqk = 0;
+    double Wsk = 0;
+    double PayWak = 0;
+    double PayWqk = 0;
+    double PayWsk = 0;
+};
+
 struct CompensatedValues {
     double Q1 = 0;
     double S = 0;
@@ -37,6 +49,7 @@ struct CompensatedValues {
     double PayWak = 0;
     double PayWqk = 0;
     double PayWsk = 0;
+    CompensatedSums exact; // the same energies and money unrounded, for the day's sums
     // The uncompensated period worked out again from P, Q, T1, T2 for the Wak formula; not stored,
     // but the calculation texts show them.
     double Wa0 = 0;
@@ -47,7 +60,8 @@ struct CompensatedValues {
 CompensatedValues computeCompensatedPeriod(const CompensatedInput &in, const VariantInput &variant,
                                            const TariffInput &tariff);
 
-// A compensated period as stored, with the fields the variant totals read.
+// A compensated period as the variant totals read it: its energies and money unrounded
+// (CompensatedValues::exact).
 struct StoredCompensatedPeriod {
     double Wakp = 0;
     double Wak = 0;
@@ -99,11 +113,10 @@ std::optional<double> savingAgainst(std::optional<double> project, double varian
 // price or the saving is missing or the saving is 0. A negative saving gives a negative period.
 std::optional<double> paybackYears(std::optional<double> Cena, std::optional<double> yearlySaving);
 
-// The variant's totals over its stored compensated periods, in table order. Savings are the
-// project's stored totals minus the variant's rounded totals; monthly and yearly values multiply
-// the unrounded daily sums. Empty when the variant has no period: its stored totals are then
-// left alone.
-// Under billing rules the day's money of the bill stands for the sums of the periods' money.
+// The variant's totals over its compensated periods, in table order, from the sums of their
+// unrounded values. Savings are the project's stored totals minus the variant's rounded totals;
+// monthly and yearly values multiply the unrounded daily sums. Empty when the variant has no period: its stored totals
+// are then left alone. Under billing rules the day's money of the bill stands for the sums of the periods' money.
 std::optional<VariantTotals> computeVariantTotals(const std::vector<StoredCompensatedPeriod> &periods,
                                                   const StoredProjectTotals &project, const TariffInput &tariff,
                                                   const VariantInput &variant,

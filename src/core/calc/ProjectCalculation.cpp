@@ -14,12 +14,16 @@ std::optional<DayPayments> paymentsOf(const DayBill *bill)
 }
 
 // A period's money columns as its share of the bill: rounded as every money column is, and the
-// total as the sum of the two rounded parts.
-void shareMoney(const PeriodBill &share, double &payA, double &payQ, double &payS)
+// total as the sum of the two rounded parts; unrounded for the day's sums.
+void shareMoney(const PeriodBill &share, double &payA, double &payQ, double &payS, double &exactA, double &exactQ,
+                double &exactS)
 {
     payA = R(share.PayA, 2);
     payQ = R(share.PayQ, 2);
     payS = R(payA + payQ, 2);
+    exactA = share.PayA;
+    exactQ = share.PayQ;
+    exactS = share.PayA + share.PayQ;
 }
 
 // The periods' values and the totals of a graph without compensation; under billing rules its
@@ -41,15 +45,17 @@ std::optional<ProjectTotals> graphTotals(const std::vector<LoadPeriod> &graph, c
         values.push_back(computePeriod(p, in.tariff));
     if (in.billing.isSet()) {
         bill = uncompensatedBill(billed, values, in.billing, in.tariff);
-        for (size_t i = 0; i < values.size(); ++i)
-            shareMoney(bill->periods[i], values[i].PayWa, values[i].PayWq, values[i].PayWs);
+        for (size_t i = 0; i < values.size(); ++i) {
+            PeriodValues &v = values[i];
+            shareMoney(bill->periods[i], v.PayWa, v.PayWq, v.PayWs, v.exact.PayWa, v.exact.PayWq, v.exact.PayWs);
+        }
     }
     std::vector<StoredPeriod> stored;
     stored.reserve(graph.size());
     for (size_t i = 0; i < graph.size(); ++i) {
         const LoadPeriod &p = graph[i];
-        const PeriodValues &v = values[i];
-        stored.push_back({p.T1, p.T2, p.Q, v.Wa, v.Wq, v.Ws, v.PayWa, v.PayWq, v.PayWs});
+        const PeriodSums &e = values[i].exact;
+        stored.push_back({p.T1, p.T2, p.Q, e.Wa, e.Wq, e.Ws, e.PayWa, e.PayWq, e.PayWs});
     }
     return computeProjectTotals(stored, days, paymentsOf(bill ? &*bill : nullptr));
 }
@@ -72,8 +78,10 @@ std::optional<VariantTotals> variantDay(const VariantInput &variant, const std::
         values.push_back(computeCompensatedPeriod(p, variant, in.tariff));
     if (in.billing.isSet()) {
         bill = compensatedBill(billed, values, in.billing, in.tariff);
-        for (size_t i = 0; i < values.size(); ++i)
-            shareMoney(bill->periods[i], values[i].PayWak, values[i].PayWqk, values[i].PayWsk);
+        for (size_t i = 0; i < values.size(); ++i) {
+            CompensatedValues &v = values[i];
+            shareMoney(bill->periods[i], v.PayWak, v.PayWqk, v.PayWsk, v.exact.PayWak, v.exact.PayWqk, v.exact.PayWsk);
+        }
     }
     return variantTotalsOf(values, project, variant, days, bill ? &*bill : nullptr);
 }
@@ -144,7 +152,7 @@ DayBill uncompensatedBill(const std::vector<LoadPeriod> &periods, const std::vec
     std::vector<BillPeriod> day;
     day.reserve(periods.size());
     for (size_t i = 0; i < periods.size(); ++i)
-        day.push_back({periods[i].T1, periods[i].T2, values[i].Wa, periods[i].Q});
+        day.push_back({periods[i].T1, periods[i].T2, values[i].exact.Wa, periods[i].Q});
     return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
 }
 
@@ -154,7 +162,7 @@ DayBill compensatedBill(const std::vector<CompensatedInput> &periods, const std:
     std::vector<BillPeriod> day;
     day.reserve(periods.size());
     for (size_t i = 0; i < periods.size(); ++i)
-        day.push_back({periods[i].T1, periods[i].T2, values[i].Wak, values[i].Q1});
+        day.push_back({periods[i].T1, periods[i].T2, values[i].exact.Wak, values[i].Q1});
     return computeDayBill(day, rules, tariff.Tarif_a, tariff.Tarif_q);
 }
 
@@ -164,8 +172,10 @@ std::optional<VariantTotals> variantTotalsOf(const std::vector<CompensatedValues
 {
     std::vector<StoredCompensatedPeriod> stored;
     stored.reserve(periods.size());
-    for (const CompensatedValues &v : periods)
-        stored.push_back({v.Wakp, v.Wak, v.Wqk, v.Wsk, v.PayWak, v.PayWqk, v.PayWsk});
+    for (const CompensatedValues &v : periods) {
+        const CompensatedSums &e = v.exact;
+        stored.push_back({e.Wakp, e.Wak, e.Wqk, e.Wsk, e.PayWak, e.PayWqk, e.PayWsk});
+    }
     return computeVariantTotals(stored, project, variant, days, paymentsOf(bill));
 }
 

@@ -3,11 +3,11 @@
 
 #include "core/calc/AnalysisRules.h"
 #include "core/compensation/Analysis.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/compensation/AnalysisTable.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/NumericChecks.h"
-#include "core/project/EconomicsCommands.h"
+#include "core/calc/NumericChecks.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 
 #include "core/compensation/AnalysisTable.h"
 #include "core/data/TTable.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 namespace korvan {
 

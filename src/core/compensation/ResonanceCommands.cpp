@@ -3,13 +3,14 @@
 #include "core/calc/Limits.h"
 #include "core/calc/Numbers.h"
 #include "core/compensation/AnalysisTable.h"
+#include "core/data/CatalogueVariants.h"
 #include "core/data/Fields.h"
 #include "core/data/ProjectResults.h"
 #include "core/data/RatingTables.h"
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 #include <cmath>
 
@@ -210,14 +211,10 @@ void setSupply(TDataModule1 &data, const SupplyInput &input)
     throwIf(checkSupplyInput(input));
     Store::Transaction tx(data.store());
     const std::optional<TransformerData> transformer = transformerData(input);
-    // The bill of a meter on the high-voltage side includes the transformer.
-    const bool rebill = transformer != rating_tables::transformer(data.store(), project);
     resonance_tables::setSupply(data.store(), project, supplyData(input));
     rating_tables::setTransformer(data.store(), project, transformer);
-    if (rebill)
-        refreshProjectResults(data.store(), project);
-    else
-        resonance_tables::refreshProject(data.store(), project);
+    // The variants' check and the analysis rows' check alike, and under high-voltage metering the bills.
+    refreshProjectResults(data.store(), project);
     tx.commit();
 }
 
@@ -225,13 +222,9 @@ void clearSupply(TDataModule1 &data)
 {
     const qint64 project = currentProject(data);
     Store::Transaction tx(data.store());
-    const bool rebill = rating_tables::transformer(data.store(), project).has_value();
     resonance_tables::setSupply(data.store(), project, std::nullopt);
     rating_tables::setTransformer(data.store(), project, std::nullopt);
-    if (rebill)
-        refreshProjectResults(data.store(), project);
-    else
-        resonance_tables::refreshProject(data.store(), project);
+    refreshProjectResults(data.store(), project);
     tx.commit();
 }
 
@@ -263,7 +256,8 @@ void setTypeDetuning(TDataModule1 &data, qint64 type, const QString &text)
     Store::Transaction tx(data.store());
     resonance_tables::setDetuning(data.store(), type,
                                   t.isEmpty() ? std::nullopt : std::optional<double>(numberValue(t)));
-    resonance_tables::refreshVariantsOfType(data.store(), type);
+    // Every project whose variants or analysis rows use the type.
+    refreshProjectResults(data.store(), projectsUsingType(data.store(), type));
     tx.commit();
 }
 

@@ -125,12 +125,6 @@ void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &in)
     tx.commit();
 }
 
-void copyProjectBills(Store &store, qint64 sourceKod, qint64 copyKod)
-{
-    if (const std::optional<MonthlyBills> bills = projectMonthlyBills(store, sourceKod))
-        storeProjectBills(store, copyKod, *bills);
-}
-
 std::optional<BillYear> billYearOf(const MonthlyBills &bills)
 {
     if (!bills.bills.yearly || bills.bills.months.size() != size_t(MonthsInYear) || bills.typical.empty())

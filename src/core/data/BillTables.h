@@ -36,7 +36,6 @@ struct MonthlyBills {
 std::optional<MonthlyBills> projectMonthlyBills(Store &store, qint64 projectKod);
 // Replaces the project's bills by these (already checked), inside the caller's transaction.
 void storeProjectBills(Store &store, qint64 projectKod, const MonthlyBills &bills);
-void copyProjectBills(Store &store, qint64 sourceKod, qint64 copyKod);
 // The project's year is no longer the bills' twelve months (its graph is not theirs any more): the
 // bills stay, their yearly option goes off.
 void endProjectBillYear(Store &store, qint64 projectKod);

@@ -108,11 +108,6 @@ void storeProjectBilling(Store &store, qint64 projectKod, const BillingRules &ru
     tx.commit();
 }
 
-void copyProjectBilling(Store &store, qint64 sourceKod, qint64 copyKod)
-{
-    storeProjectBilling(store, copyKod, projectBilling(store, sourceKod));
-}
-
 QHash<qint64, double> variantQfixes(Store &store, qint64 projectKod)
 {
     QHash<qint64, double> out;

@@ -33,8 +33,6 @@ BillingRules projectBilling(Store &store, qint64 projectKod);
 // Replaces the project's rules; rules with nothing set remove them. The rules must have passed
 // their checks. Does not recalculate: see setBillingRules.
 void storeProjectBilling(Store &store, qint64 projectKod, const BillingRules &rules);
-// The copy of a project gets the rules of its source.
-void copyProjectBilling(Store &store, qint64 sourceKod, qint64 copyKod);
 
 double variantQfix(Store &store, qint64 variantKod);
 // Those of a project's variants that have one, by the variant's key: one read for a grid.

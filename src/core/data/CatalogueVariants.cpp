@@ -80,6 +80,19 @@ QString variantsOfTypeText(Store &store, qint64 typeKod)
     return parts.join(QStringLiteral("; "));
 }
 
+QList<qint64> projectsUsingType(Store &store, qint64 typeKod)
+{
+    QList<qint64> projects;
+    Statement &q = store.prepared(QStringLiteral("SELECT \"Kod0\" FROM \"project2.db\" WHERE \"KodKU1\"=? UNION "
+                                                 "SELECT \"Kod0\" FROM \"sel_ku.DB\" WHERE \"KodKU1\"=? ORDER BY 1"));
+    q.bind(0, typeKod);
+    q.bind(1, typeKod);
+    while (q.next())
+        projects << q.column(0).toLongLong();
+    q.reset();
+    return projects;
+}
+
 void followCatalogueType(Store &store, qint64 typeKod)
 {
     if (typeKod <= 0)

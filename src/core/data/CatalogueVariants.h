@@ -16,6 +16,9 @@ class TDataModule1;
 // projects recalculated, all inside the change's own transaction.
 void followCatalogueType(Store &store, qint64 typeKod);
 
+// The projects whose variants or analysis rows use the type, in key order.
+QList<qint64> projectsUsingType(Store &store, qint64 typeKod);
+
 // A type's module groups as the calculation takes them: the power a module delivers (converted
 // from the capacitors' rated power where the type gives that) and the count, in key order.
 QList<QPair<double, qint64>> catalogueModuleGroups(Store &store, qint64 typeKod);

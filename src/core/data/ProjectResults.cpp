@@ -18,8 +18,9 @@
 #include "core/Messages.h"
 
 #include <QHash>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace korvan {
 
@@ -363,24 +364,30 @@ QHash<qint64, ModuleList> variantModules(Store &store, qint64 projectKod)
     return out;
 }
 
-// The project's results, or only those of one of its variants: a new or rebuilt variant changes
-// nothing else, and the project's stored totals are its savings' base.
-void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
-{
-    Store::Transaction tx(store);
+// What the calculation of a project reads: its inputs, and its stored rows with their derived
+// values as stored (to write only what changed).
+struct ProjectRead {
+    ProjectCalculationInput in;
+    Values storedTotals;
+    std::vector<StoredRow> periods, variants, compensated;
+    QHash<qint64, std::vector<const StoredRow *>> periodsOfVariant;
+};
 
+// Reads the project, or its project record and one of its variants; none when it does not exist.
+std::unique_ptr<ProjectRead> readProject(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
+{
     // The project: its tariffs and day counts, and its totals as stored.
     Statement &pq = store.prepared(QStringLiteral("SELECT %1,%2 FROM \"project0.db\" WHERE \"Kod\"=?")
                                        .arg(quotedList(tariffFields()), quotedList(projectFields())));
     pq.bind(0, projectKod);
     if (!pq.next()) {
         pq.reset();
-        tx.commit();
-        return;
+        return nullptr;
     }
-    ProjectCalculationInput in;
+    auto read = std::make_unique<ProjectRead>();
+    ProjectCalculationInput &in = read->in;
     in.tariff = tariffIn(pq);
-    Values storedTotals;
+    Values &storedTotals = read->storedTotals;
     for (int i = 0; i < projectFields().size(); ++i)
         storedTotals.push_back(optionalOf(pq.column(4 + i)));
     pq.reset();
@@ -393,25 +400,25 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
                  total(fld::PayWa_g), total(fld::PayWq_g), total(fld::PayWs_g)};
 
     const QStringList graph{fld::T1, fld::T2, fld::P, fld::Q};
-    const std::vector<StoredRow> periods =
+    const std::vector<StoredRow> &periods = read->periods =
         onlyVariant ? std::vector<StoredRow>()
                     : readRows(store, selectSql(tbl::project1, graph, {}, periodFields(), QStringLiteral("\"Kod0\"=?")),
                                projectKod, 4, 0, int(periodFields().size()));
     for (const StoredRow &r : periods)
         in.periods.push_back({r.inputs[0], r.inputs[1], r.inputs[2], r.inputs[3]});
 
-    const std::vector<StoredRow> variants =
+    const std::vector<StoredRow> &variants = read->variants =
         readRows(store,
                  selectSql(tbl::project2, variantInputFields(), variantExtraFields(), variantFields(),
                            onlyVariant ? QStringLiteral("\"Kod\"=?") : QStringLiteral("\"Kod0\"=?")),
                  onlyVariant.value_or(projectKod), 2, int(variantExtraFields().size()), int(variantFields().size()));
-    const std::vector<StoredRow> compensated = readRows(
+    const std::vector<StoredRow> &compensated = read->compensated = readRows(
         store,
         selectSql(tbl::project3, graph + QStringList{fld::Qku}, {}, compensatedFields(),
                   onlyVariant ? QStringLiteral("\"Kod0\"=?")
                               : QStringLiteral("\"Kod0\" IN (SELECT \"Kod\" FROM \"project2.db\" WHERE \"Kod0\"=?)")),
         onlyVariant.value_or(projectKod), 5, 0, int(compensatedFields().size()));
-    QHash<qint64, std::vector<const StoredRow *>> periodsOfVariant;
+    QHash<qint64, std::vector<const StoredRow *>> &periodsOfVariant = read->periodsOfVariant;
     for (const StoredRow &r : compensated)
         periodsOfVariant[r.kod0].push_back(&r);
     if (!onlyVariant)
@@ -422,6 +429,24 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
         for (const StoredRow *r : periodsOfVariant.value(v.kod))
             vi.periods.push_back({{r->inputs[0], r->inputs[1], r->inputs[2], r->inputs[3]}, r->inputs[4]});
     }
+    return read;
+}
+
+// The project's results, or only those of one of its variants: a new or rebuilt variant changes
+// nothing else, and the project's stored totals are its savings' base.
+void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
+{
+    Store::Transaction tx(store);
+    const std::unique_ptr<ProjectRead> read = readProject(store, projectKod, onlyVariant);
+    if (!read) {
+        tx.commit();
+        return;
+    }
+    const ProjectCalculationInput &in = read->in;
+    const Values &storedTotals = read->storedTotals;
+    const std::vector<StoredRow> &periods = read->periods;
+    const std::vector<StoredRow> &variants = read->variants;
+    QHash<qint64, std::vector<const StoredRow *>> &periodsOfVariant = read->periodsOfVariant;
 
     const ProjectCalculation out = calculateProject(in);
 
@@ -461,6 +486,19 @@ void refresh(Store &store, qint64 projectKod, std::optional<qint64> onlyVariant)
 } // namespace
 
 void refreshProjectResults(Store &store, qint64 projectKod) { refresh(store, projectKod, std::nullopt); }
+
+std::optional<StoredProjectCalculation> storedProjectCalculation(Store &store, qint64 projectKod)
+{
+    Store::Transaction tx(store, Store::Transaction::OnlyReading);
+    const std::unique_ptr<ProjectRead> read = readProject(store, projectKod, std::nullopt);
+    tx.commit();
+    if (!read)
+        return std::nullopt;
+    StoredProjectCalculation out{read->in, calculateProject(read->in), {}};
+    for (const StoredRow &v : read->variants)
+        out.variantKods << v.kod;
+    return out;
+}
 
 BillMonthTable projectBillMonths(Store &store, qint64 projectKod)
 {

@@ -30,6 +30,17 @@ void refreshVariantResults(Store &store, qint64 projectKod, qint64 variantKod);
 void refreshProjectResults(Store &store, const QList<qint64> &projectKods);
 void refreshAllProjectResults(Store &store);
 
+// The calculation of a project from its stored inputs, as refreshProjectResults works it out,
+// without writing anything: for what the stored values do not hold (the periods' unrounded values
+// that the day's sums add, the bills of its days). The variants' keys in the calculation's order.
+// None when the project does not exist.
+struct StoredProjectCalculation {
+    ProjectCalculationInput input;
+    ProjectCalculation calculation;
+    QList<qint64> variantKods;
+};
+std::optional<StoredProjectCalculation> storedProjectCalculation(Store &store, qint64 projectKod);
+
 // The months of the project's bills, without and with each of its variants (by VarNum, in key
 // order): the table of the months whether or not its year is their sum. Empty without bills.
 struct BillMonthTable {

@@ -18,7 +18,7 @@ class Store;
 namespace rating_tables {
 
 // The format version that created the tables: a migration step before it finds none.
-inline constexpr int Version = 8;
+inline constexpr int Version = 9;
 
 void create(Store &store);
 

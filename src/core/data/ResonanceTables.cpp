@@ -144,16 +144,6 @@ void writeValues(Store &store, const QString &table, qint64 kod, const Resonance
              {toVariant(v.Hr_min), toVariant(v.Hr_max), resonanceText(v.Resonance), toVariant(v.dU_max), v.Hours_lead});
 }
 
-QList<qint64> kods(Store &store, const QString &sql, qint64 key)
-{
-    Statement &q = store.prepared(sql);
-    q.bind(0, key);
-    QList<qint64> out;
-    while (q.next())
-        out << q.column(0).toLongLong();
-    return out;
-}
-
 } // namespace
 
 void create(Store &store)
@@ -281,28 +271,9 @@ ResonanceValues computeVariant(Store &store, qint64 projectKod, const QVariant &
     return computeResonance(supply(store, projectKod), p, periods);
 }
 
-void refreshVariant(Store &store, qint64 variantKod)
-{
-    if (variantKod <= 0)
-        return;
-    writeValues(store, QStringLiteral("project2_harmonics.db"), variantKod, computeVariant(store, variantKod));
-}
-
 void storeVariantValues(Store &store, qint64 variantKod, const ResonanceValues &values)
 {
     writeValues(store, QStringLiteral("project2_harmonics.db"), variantKod, values);
-}
-
-void refreshProject(Store &store, qint64 projectKod)
-{
-    for (qint64 kod : kods(store, QStringLiteral("SELECT \"Kod\" FROM \"project2.db\" WHERE \"Kod0\" = ?"), projectKod))
-        refreshVariant(store, kod);
-}
-
-void refreshVariantsOfType(Store &store, qint64 typeKod)
-{
-    for (qint64 kod : kods(store, QStringLiteral("SELECT \"Kod\" FROM \"project2.db\" WHERE \"KodKU1\" = ?"), typeKod))
-        refreshVariant(store, kod);
 }
 
 bool reportFlag(Store &store, qint64 settingsKod)

@@ -40,16 +40,10 @@ void setCandidateValues(Store &store, qint64 rowKod, const ResonanceValues &valu
 // The check of a variant worked out now from its stored compensated periods, its type's detuning
 // and its project's supply, with the unrounded figures; the type's detuning p is put in *detuning.
 ResonanceValues computeVariant(Store &store, qint64 variantKod, std::optional<double> *detuning = nullptr);
-// Works out the check of a variant from its stored compensated periods, its type's detuning and
-// its project's supply, and stores it.
-void refreshVariant(Store &store, qint64 variantKod);
 // The same from the variant's periods as given (in key order), its project and its type.
 ResonanceValues computeVariant(Store &store, qint64 projectKod, const QVariant &typeKod,
                                const std::vector<ResonancePeriod> &periods, std::optional<double> *detuning = nullptr);
 void storeVariantValues(Store &store, qint64 variantKod, const ResonanceValues &values);
-// The same for every variant of a project, and for the variants of one catalogue type.
-void refreshProject(Store &store, qint64 projectKod);
-void refreshVariantsOfType(Store &store, qint64 typeKod);
 
 // The report settings' switch of the resonance block; off when nothing is stored for them.
 bool reportFlag(Store &store, qint64 settingsKod);

@@ -403,6 +403,12 @@ void Store::migrate(int fromVersion)
             createBillTables(*this);
             break;
         case 7:
+            // The day's sums add the periods' unrounded values (they added the stored, rounded
+            // ones): the totals of every stored project are worked out again, and may move by a
+            // few hundredths; those of a graph of minutes by more.
+            refreshAllProjectResults(*this);
+            break;
+        case 8:
             rating_tables::create(*this);
             break;
         default:

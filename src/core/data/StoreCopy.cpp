@@ -5,6 +5,7 @@
 #include "core/data/Schema.h"
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
+#include "core/data/TableRegistry.h"
 #include "core/Messages.h"
 
 #include <QHash>
@@ -27,67 +28,6 @@ struct Mapped {
 };
 using KeyMap = QHash<qint64, Mapped>;
 
-struct CopiedTable {
-    QString name;
-    QStringList matchBy;                  // merging: the row the target already has, by these (Kod0 mapped)
-    QList<QPair<QString, QString>> links; // column -> the table whose keys it holds
-    bool onlyUnderCopied;                 // rows of a merged master are the target's already
-};
-
-// Catalogues first, then the projects that refer to them.
-const QList<CopiedTable> &copiedTables()
-{
-    static const QList<CopiedTable> tables{
-        {tbl::sKU0, {fld::Company}, {}, false},
-        {tbl::sKU1, {fld::Kod0, fld::Name}, {{fld::Kod0, tbl::sKU0}}, false},
-        {tbl::sKU2, {}, {{fld::Kod0, tbl::sKU1}}, true},
-        {tbl::Hints, {fld::TableName, fld::FieldName}, {}, false},
-        {tbl::sSutGraphic0, {fld::Otrasl}, {}, false},
-        {tbl::sSutGraphic1, {fld::Kod0, fld::Name}, {{fld::Kod0, tbl::sSutGraphic0}}, false},
-        {tbl::sSutGraphic2, {}, {{fld::Kod0, tbl::sSutGraphic1}}, true},
-        {tbl::report, {fld::Name}, {}, false},
-        {tbl::project0, {}, {}, false},
-        {tbl::project1, {}, {{fld::Kod0, tbl::project0}}, false},
-        {tbl::project2, {}, {{fld::Kod0, tbl::project0}, {fld::KodKU0, tbl::sKU0}, {fld::KodKU1, tbl::sKU1}}, false},
-        {tbl::project3, {}, {{fld::Kod0, tbl::project2}}, false},
-        {tbl::project4, {}, {{fld::Kod0, tbl::project3}}, false},
-        {tbl::project5, {}, {{fld::Kod0, tbl::project2}}, false},
-        {tbl::sel_ku, {}, {{fld::Kod0, tbl::project0}, {fld::KodKU0, tbl::sKU0}, {fld::KodKU1, tbl::sKU1}}, false},
-    };
-    return tables;
-}
-
-// The tables beside the program's own: one row for a row of its owner, keyed by the owner's key.
-struct BesideTable {
-    QString name;
-    QString owner;
-};
-
-const QList<BesideTable> &besideTables()
-{
-    static const QList<BesideTable> tables{
-        {"supply.db", tbl::project0},
-        {"sKU1_detuning.db", tbl::sKU1},
-        {"project2_harmonics.db", tbl::project2},
-        {"sel_ku_harmonics.db", tbl::sel_ku},
-        {"report_resonance.db", tbl::report},
-        {"econom.db", tbl::project0},
-        {"econrep.db", tbl::report},
-        {"report_front.db", tbl::report},
-        {"report_engineer.db", tbl::report},
-        {"billing.db", tbl::project0},
-        {"billing_zones.db", tbl::project0},
-        {"project2_qfix.db", tbl::project2},
-        {"sel_ku_qfix.db", tbl::sel_ku},
-        {"bills.db", tbl::project0},
-        {"billset.db", tbl::project0},
-        {"billgraph.db", tbl::project0},
-        {"sKU1_rating.db", tbl::sKU1},
-        {"supply_transformer.db", tbl::project0},
-    };
-    return tables;
-}
-
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QList<Row> rowsOf(Store &store, const QString &table)
@@ -107,10 +47,8 @@ QList<Row> rowsOf(Store &store, const QString &table)
 QStringList allTableNames()
 {
     QStringList names;
-    for (const CopiedTable &t : copiedTables())
-        names << t.name;
-    for (const BesideTable &t : besideTables())
-        names << t.name;
+    for (const RegisteredTable &t : tableRegistry())
+        names << QLatin1String(t.name);
     return names;
 }
 
@@ -147,9 +85,22 @@ StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
 
     StoreCopyCounts counts;
     QHash<QString, KeyMap> maps;
-    for (const CopiedTable &t : copiedTables()) {
-        const TableDef *def = tableDef(t.name);
-        KeyMap &map = maps[t.name];
+    // The tables with keys of their own first (the registry lists owners before what refers to
+    // them); then those beside them, whose first column is their owner's key.
+    for (const RegisteredTable &t : tableRegistry()) {
+        const TableDef *def = t.definition();
+        if (!def)
+            continue;
+        const QString name = QLatin1String(t.name);
+        KeyMap &map = maps[name];
+        QList<QPair<QString, QString>> links; // column -> the table whose keys it holds
+        if (t.ownerTable)
+            links.append({QLatin1String(t.ownerColumn), QLatin1String(t.ownerTable)});
+        for (const auto &[column, target] : t.links)
+            links.append({QLatin1String(column), QLatin1String(target)});
+        // The details of a merged catalogue row are the target's already; a project's rows follow
+        // it always (a project is never merged).
+        const bool onlyUnderCopied = t.ownerTable && t.matchBy.empty() && !t.followsProject();
         QStringList names, marks;
         for (size_t i = 1; i < def->fields.size(); ++i) {
             names << quoted(QLatin1String(def->fields[i].name));
@@ -157,17 +108,17 @@ StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
         }
         Statement &insert =
             to.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(quoted(t.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                            .arg(quoted(name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         QStringList where;
-        for (const QString &c : t.matchBy)
-            where << quoted(c) + QStringLiteral("=?");
+        for (const char *c : t.matchBy)
+            where << quoted(QLatin1String(c)) + QStringLiteral("=?");
         Statement *match = merge && !where.isEmpty()
                                ? &to.prepared(QStringLiteral("SELECT \"Kod\" FROM %1 WHERE %2 ORDER BY \"Kod\"")
-                                                  .arg(quoted(t.name), where.join(QStringLiteral(" AND "))))
+                                                  .arg(quoted(name), where.join(QStringLiteral(" AND "))))
                                : nullptr;
-        for (Row row : rowsOf(from, t.name)) {
+        for (Row row : rowsOf(from, name)) {
             bool skip = false;
-            for (const auto &[column, target] : t.links) {
+            for (const auto &[column, target] : links) {
                 const int i = def->fieldIndex(column);
                 if (row[i].isNull())
                     continue;
@@ -177,7 +128,7 @@ StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
                     row[i] = QVariant();
                     continue;
                 }
-                if (t.onlyUnderCopied && column == fld::Kod0 && !m->copied)
+                if (onlyUnderCopied && column == fld::Kod0 && !m->copied)
                     skip = true;
                 row[i] = m->kod;
             }
@@ -185,8 +136,8 @@ StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
             if (skip)
                 continue;
             if (match) {
-                for (int i = 0; i < t.matchBy.size(); ++i)
-                    match->bind(i, row[def->fieldIndex(t.matchBy[i])]);
+                for (size_t i = 0; i < t.matchBy.size(); ++i)
+                    match->bind(int(i), row[def->fieldIndex(QLatin1String(t.matchBy[i]))]);
                 if (match->next()) {
                     map.insert(old, {match->column(0).toLongLong(), false});
                     match->reset();
@@ -198,19 +149,22 @@ StoreCopyCounts copyStore(Store &from, Store &to, bool merge)
             insert.run();
             map.insert(old, {to.lastInsertId(), true});
             ++counts.rows;
-            if (t.name == tbl::project0)
+            if (name == tbl::project0)
                 ++counts.projects;
         }
     }
-    for (const BesideTable &t : besideTables()) {
-        const KeyMap &owners = maps[t.owner];
-        for (Row row : rowsOf(from, t.name)) {
+    for (const RegisteredTable &t : tableRegistry()) {
+        if (t.ownKeys())
+            continue;
+        const KeyMap &owners = maps[QLatin1String(t.ownerTable)];
+        for (Row row : rowsOf(from, QLatin1String(t.name))) {
             const auto m = owners.constFind(row[0].toLongLong());
             if (m == owners.constEnd() || !m->copied)
                 continue;
             row[0] = m->kod;
-            Statement &insert = to.prepared(QStringLiteral("INSERT INTO %1 VALUES (?%2)")
-                                                .arg(quoted(t.name), QStringLiteral(",?").repeated(row.size() - 1)));
+            Statement &insert =
+                to.prepared(QStringLiteral("INSERT INTO %1 VALUES (?%2)")
+                                .arg(quoted(QLatin1String(t.name)), QStringLiteral(",?").repeated(row.size() - 1)));
             for (int i = 0; i < row.size(); ++i)
                 insert.bind(i, row[i]);
             insert.run();

@@ -4,7 +4,10 @@
 #include "core/data/CatalogueHooks.h"
 #include "core/data/CatalogueVariants.h"
 #include "core/data/Store.h"
+#include "core/data/TableRegistry.h"
 #include "core/Messages.h"
+
+#include <QHash>
 
 namespace korvan {
 
@@ -30,13 +33,14 @@ TDataModule1::TDataModule1(Store &store, QObject *parent)
     tblSutGr2->setMaster(tblSutGr1);
     tblSel_KU->setIndexName(QStringLiteral("siSrok"));
 
-    installCascade(tblProj0, {tblProj1, tblProj2});
-    installCascade(tblProj2, {tblProj3, tblProj5});
-    installCascade(tblProj3, {tblProj4});
-    installCascade(tblsKU0, {tblsKU1});
-    installCascade(tblsKU1, {tblsKU2});
-    installCascade(tblSutGr0, {tblSutGr1});
-    installCascade(tblSutGr1, {tblSutGr2});
+    // A row deleted through its cursor takes the rows of the tables the registry says go with it
+    // that way; the rest go by the store's triggers.
+    QHash<TTable *, QList<TTable *>> cascades;
+    for (const RegisteredTable &t : tableRegistry())
+        if (t.deletedBy == DeletedBy::Cursor)
+            cascades[table(QLatin1String(t.ownerTable))] << table(QLatin1String(t.name));
+    for (auto c = cascades.cbegin(); c != cascades.cend(); ++c)
+        installCascade(c.key(), c.value());
     for (TTable *t : {tblsKU1, tblsKU2, tblSutGr1, tblSutGr2})
         installGuard(t);
 

@@ -1,7 +1,7 @@
 #include "core/graphs/GraphEditorTable.h"
 
 #include "core/calc/Numbers.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 namespace korvan {
 

@@ -36,35 +36,14 @@ ProjectBills projectBills(Store &store, qint64 projectKod, std::optional<qint64>
     out.rules = projectBilling(store, projectKod);
     if (!out.rules.isSet())
         return out;
-    Statement &t =
-        store.prepared(QStringLiteral("SELECT \"Tarif_a\", \"Tarif_q\" FROM \"project0.db\" WHERE \"Kod\"=?"));
-    t.bind(0, projectKod);
-    double tarifA = 0, tarifQ = 0;
-    if (t.next()) {
-        tarifA = t.column(0).toDouble();
-        tarifQ = t.column(1).toDouble();
-    }
-    t.reset();
-    // The energies as stored: the bill of the results is worked out from the same values.
-    const auto periods = [&](const QString &sql, qint64 key) {
-        Statement &q = store.prepared(sql);
-        q.bind(0, key);
-        std::vector<BillPeriod> day;
-        while (q.next())
-            day.push_back(
-                {q.column(0).toDouble(), q.column(1).toDouble(), q.column(2).toDouble(), q.column(3).toDouble()});
-        q.reset();
-        return day;
-    };
-    out.without = computeDayBill(periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wa\", \"Q\" FROM \"project1.db\" "
-                                                        "WHERE \"Kod0\"=? ORDER BY \"Kod\""),
-                                         projectKod),
-                                 out.rules, tarifA, tarifQ);
+    // The bills the results were worked out with, from the periods' unrounded energies.
+    const std::optional<StoredProjectCalculation> stored = storedProjectCalculation(store, projectKod);
+    if (!stored)
+        return out;
+    out.without = stored->calculation.bill;
     if (variantKod)
-        out.with = computeDayBill(periods(QStringLiteral("SELECT \"T1\", \"T2\", \"Wak\", \"Q1\" FROM "
-                                                         "\"project3.DB\" WHERE \"Kod0\"=? ORDER BY \"Kod\""),
-                                          *variantKod),
-                                  out.rules, tarifA, tarifQ);
+        if (const qsizetype i = stored->variantKods.indexOf(*variantKod); i >= 0)
+            out.with = stored->calculation.variants[size_t(i)].bill;
     return out;
 }
 

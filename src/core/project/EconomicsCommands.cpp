@@ -1,13 +1,11 @@
 #include "core/project/EconomicsCommands.h"
 #include "core/data/Fields.h"
 
-#include "core/calc/AnalysisRules.h"
 #include "core/calc/Numbers.h"
-#include "core/compensation/AnalysisTable.h"
 #include "core/data/Statement.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 #include <cmath>
 
@@ -59,19 +57,6 @@ std::optional<double> optionalIn(const TTable::Row &row, int position)
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toDouble();
-}
-
-StoredCandidate candidateOf(const TTable &table, const TTable::Row &row)
-{
-    const auto at = [&](const QString &field) { return optionalIn(row, table.fieldIndex(field)); };
-    StoredCandidate c;
-    c.Rejim = row[table.fieldIndex(fld::Rejim)].toString();
-    c.Cosf_sr = at(fld::Cosf_sr);
-    c.Cosf_min = at(fld::Cosf_min);
-    c.Cosf_max = at(fld::Cosf_max);
-    c.PCosf_min = at(fld::PCosf_min);
-    c.PCosf_max = at(fld::PCosf_max);
-    return c;
 }
 
 } // namespace
@@ -174,19 +159,6 @@ void setProjectEconomics(TDataModule1 &data, const EconomicInput &input)
     data.tblSel_KU->refresh();
 }
 
-void copyProjectEconomics(Store &store, qint64 sourceKod, qint64 copyKod)
-{
-    // The key is cast: the server does not guess a parameter's type in a select list.
-    Statement &q = store.prepared(QStringLiteral("INSERT INTO \"econom.db\" "
-                                                 "SELECT CAST(? AS BIGINT), \"Rate\", \"Life\", \"Maint\", \"Mont\" "
-                                                 "FROM \"econom.db\" WHERE \"Kod0\"=? "
-                                                 "ON CONFLICT (\"Kod0\") DO UPDATE SET %1")
-                                      .arg(QLatin1String(EconomicsUpdate)));
-    q.bind(0, copyKod);
-    q.bind(1, sourceKod);
-    q.run();
-}
-
 EconomicFigures variantEconomics(const TTable &variants, const TTable::Row &row, const EconomicParams &params)
 {
     return economicFigures(optionalIn(row, variants.fieldIndex(fld::Cena)),
@@ -199,60 +171,6 @@ EconomicFigures currentVariantEconomics(const TDataModule1 &data)
     if (variants.isEmpty())
         return {};
     return variantEconomics(variants, variants.currentRow(), currentEconomics(data));
-}
-
-EconomicFigures candidateEconomics(Store &store, const TTable &table, const TTable::Row &row,
-                                   const EconomicParams &params)
-{
-    Statement &q = store.prepared(QStringLiteral("SELECT \"Cena\" FROM \"sKU1.DB\" WHERE \"Kod\"=?"));
-    q.bind(0, row[table.fieldIndex(fld::KodKU1)]);
-    std::optional<double> price;
-    if (q.next() && !q.column(0).isNull())
-        price = q.column(0).toDouble();
-    q.reset();
-    return economicFigures(price, optionalIn(row, table.fieldIndex(fld::DSWskg)), params);
-}
-
-void installNpvOrder(TDataModule1 &data)
-{
-    TTable *table = data.tblSel_KU;
-    Store *store = &data.store();
-    const int project = table->fieldIndex(fld::Kod0);
-    table->addComputedOrder(
-        QLatin1String(NpvSortIndex),
-        [store, table, project](const TTable::Row &row) {
-            const EconomicParams params = projectEconomics(*store, row[project].toLongLong());
-            return candidateEconomics(*store, *table, row, params).NPV;
-        },
-        true);
-}
-
-QString noNpvOptimumMessage()
-{
-    return QStringLiteral(
-        "Нет строк с рассчитанным ЧДД, удовлетворяющих критериям по среднесуточному значению cos(f).");
-}
-
-std::optional<qint64> gotoNpvOptimum(TDataModule1 &data)
-{
-    ensureAnalysisRestricted(data);
-    TTable &table = *data.tblSel_KU;
-    const EconomicParams params = currentEconomics(data);
-    std::optional<qint64> best;
-    double bestNpv = 0;
-    for (const TTable::Row &row : table.rows()) {
-        if (failsDailyCriteria(candidateOf(table, row)))
-            continue;
-        const std::optional<double> npv = candidateEconomics(data.store(), table, row, params).NPV;
-        // Strictly larger: on a tie the first in the current order stays.
-        if (npv && (!best || *npv > bestNpv)) {
-            best = row[0].toLongLong();
-            bestNpv = *npv;
-        }
-    }
-    if (best)
-        table.locate(fld::Kod, *best);
-    return best;
 }
 
 } // namespace korvan

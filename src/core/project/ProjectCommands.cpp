@@ -7,7 +7,7 @@
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/data/ProjectResults.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 #include <QDateTime>
 

@@ -2,17 +2,12 @@
 #include "core/data/Fields.h"
 #include "core/project/ProjectCommands.h"
 
-#include "core/data/BillingTables.h"
-#include "core/data/BillTables.h"
-#include "core/data/RatingTables.h"
-#include "core/data/ResonanceTables.h"
+#include "core/data/ProjectRowsCopy.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/project/EconomicsCommands.h"
 
 #include <QDateTime>
 #include <memory>
-#include <vector>
 
 namespace korvan {
 
@@ -81,20 +76,13 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
         if (progress)
             progress(++step, maximum);
     }
-    // Each copied variant with its type and periods, in the order the copies were keyed: its
-    // resonance check is worked out from them, not read back (on a server a read waits for
-    // everything the command has sent).
-    struct CopiedVariant {
-        qint64 kod;
-        QVariant type;
-        std::vector<ResonancePeriod> periods;
-    };
-    std::vector<CopiedVariant> copied;
+    // The keys the copied variants and their periods got: the rows beside them follow these.
+    CopiedKeys keys;
+    QHash<qint64, qint64> &variantKeys = keys[tbl::project2];
+    QHash<qint64, qint64> &periodKeys = keys[tbl::project3];
     for (variants.first(); !variants.eof(); variants.next()) {
         copyRecord(variants, *proj2);
-        CopiedVariant &variant =
-            copied.emplace_back(CopiedVariant{proj2->currentKod(), variants.value(fld::KodKU1), {}});
-        storeVariantQfix(store, variant.kod, variantQfix(store, variants.currentKod()));
+        variantKeys.insert(variants.currentKod(), proj2->currentKod());
         for (modules.first(); !modules.eof(); modules.next())
             copyRecord(modules, *proj5);
         // The switched modules of all the variant's periods at once: on a server, reading them
@@ -102,8 +90,7 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
         const QHash<qint64, QVector<TTable::Row>> switchedOf = switched.rowsForEachMasterRow();
         for (compensated.first(); !compensated.eof(); compensated.next()) {
             copyRecord(compensated, *proj3);
-            variant.periods.push_back({compensated.value(fld::T1).toDouble(), compensated.value(fld::T2).toDouble(),
-                                       compensated.value(fld::Qku).toDouble(), compensated.value(fld::Q1).toDouble()});
+            periodKeys.insert(compensated.currentKod(), proj3->currentKod());
             for (const TTable::Row &row : switchedOf.value(compensated.currentKod()))
                 copyRow(row, *proj4);
         }
@@ -117,15 +104,11 @@ qint64 copyProject(TDataModule1 &data, const QString &name, const Progress &prog
     proj0->setValue(fld::ProjTime, QTime(now.time().hour(), now.time().minute(), now.time().second()));
     proj0->post();
     const qint64 copyKod = proj0->currentKod();
-    copyProjectEconomics(store, sourceKod, copyKod);
-    copyProjectBilling(store, sourceKod, copyKod);
-    copyProjectBills(store, sourceKod, copyKod);
-    // The supply goes with the project; the copied variants are checked against it.
-    resonance_tables::setSupply(store, copyKod, resonance_tables::supply(store, sourceKod));
-    rating_tables::setTransformer(store, copyKod, rating_tables::transformer(store, sourceKod));
-    for (const CopiedVariant &v : copied)
-        resonance_tables::storeVariantValues(store, v.kod,
-                                             resonance_tables::computeVariant(store, copyKod, v.type, v.periods));
+    // Everything else that follows the project as the table registry lists it: its supply,
+    // economics, billing rules and bills, its variants' Qfix and resonance check, its analysis
+    // rows with their inputs and results.
+    keys[tbl::project0].insert(sourceKod, copyKod);
+    copyProjectRows(store, keys);
     command.commit();
     project.refresh();
     project.locate(fld::Kod, copyKod);

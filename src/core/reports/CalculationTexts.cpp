@@ -10,6 +10,7 @@
 #include "core/data/ProjectResults.h"
 #include "core/reports/BillsReport.h"
 #include "core/reports/FormulaTexts.h"
+#include "core/reports/HourlyReport.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/VariantWalk.h"
 #include "core/reports/WordLayer.h"
@@ -62,17 +63,40 @@ void write(ReportContext &report, const QString &line)
     WriteWordFormula(report.word, line);
 }
 
-// For each field, its values over every record of the table, first to last, joined by " + ".
-QStringList joinedValues(TTable &periods, const QStringList &fields)
+// A day's sum as the daily blocks print it: its terms and what their printed values add up to.
+struct DaySum {
+    QString terms;
+    double printed = 0;
+};
+
+// For each field, its values over every record of the table, first to last, joined by " + "; by
+// the hour, one line that says what the sum is instead of its thousand terms.
+QList<DaySum> joinedValues(ReportContext &report, TTable &periods, const QStringList &fields)
 {
+    QList<DaySum> sums(fields.size());
+    if (report.byHour) {
+        for (DaySum &sum : sums)
+            sum.terms = hourlyDaySumText(report);
+        return sums;
+    }
     QList<QStringList> lists(fields.size());
     for (periods.first(); !periods.eof(); periods.next())
-        for (qsizetype i = 0; i < fields.size(); ++i)
+        for (qsizetype i = 0; i < fields.size(); ++i) {
             lists[i] << periods.asString(fields[i]);
-    QStringList joined;
-    for (const QStringList &values : lists)
-        joined << values.join(QStringLiteral(" + "));
-    return joined;
+            sums[i].printed += periods.asFloat(fields[i]);
+        }
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        sums[i].terms = lists[i].join(QStringLiteral(" + "));
+    return sums;
+}
+
+// The day's sums add the periods' values before rounding: where the printed terms do not add up
+// to the printed total, the line says so.
+QString sumNote(ReportContext &report, const DaySum &sum, const TTable &totals, const QString &field)
+{
+    if (report.byHour || R(sum.printed, 2) == totals.asFloat(field))
+        return {};
+    return QStringLiteral(" (слагаемые округлены, сумма - неокругленных значений)");
 }
 
 void writeLines(ReportContext &report, const QList<Line> &lines)
@@ -174,12 +198,14 @@ void WriteDailyCalculations(ReportContext &report)
             lastT2 = t2;
     }
     const QString T = numberText(lastT2 - firstT1);
-    const QStringList l = joinedValues(periods, {fld::Wa, fld::Wq, fld::Ws, fld::PayWa, fld::PayWq, fld::PayWs});
+    const QList<DaySum> l =
+        joinedValues(report, periods, {fld::Wa, fld::Wq, fld::Ws, fld::PayWa, fld::PayWq, fld::PayWs});
     const TTable &p = *report.data.tblProj0;
     const auto v = [&p](const QString &field) { return text(p, field); };
-    write(report, QStringLiteral("Wp = %1 = %2 кВтч.\r").arg(l[0], v(fld::Wa)));
-    write(report, QStringLiteral("Wq = %1 = %2 кВАрч.\r").arg(l[1], v(fld::Wq)));
-    write(report, QStringLiteral("Ws = %1 = %2 кВАч.\r").arg(l[2], v(fld::Ws)));
+    const auto note = [&](int i, const QString &field) { return sumNote(report, l[i], p, field); };
+    write(report, QStringLiteral("Wp = %1 = %2 кВтч%3.\r").arg(l[0].terms, v(fld::Wa), note(0, fld::Wa)));
+    write(report, QStringLiteral("Wq = %1 = %2 кВАрч%3.\r").arg(l[1].terms, v(fld::Wq), note(1, fld::Wq)));
+    write(report, QStringLiteral("Ws = %1 = %2 кВАч%3.\r").arg(l[2].terms, v(fld::Ws), note(2, fld::Ws)));
     write(report, QStringLiteral("cos(f) = %1 / %2 = %3.\r").arg(v(fld::Wa), v(fld::Ws), v(fld::Cosfe)));
     write(report, QStringLiteral("tg(f) = %1 / %2 = %3.\r").arg(v(fld::Wq), v(fld::Wa), v(fld::Tgfe)));
     write(report, QStringLiteral("Рср = %1 / %2 = %3 кВт.\r").arg(v(fld::Wa), T, v(fld::Psr)));
@@ -190,9 +216,9 @@ void WriteDailyCalculations(ReportContext &report)
         write(report, zoneDayLine(QStringLiteral("$Wq"), v(fld::PayWq)));
         write(report, zoneDayLine(QStringLiteral("$Ws"), v(fld::PayWs)) + u'\r');
     } else {
-        write(report, QStringLiteral("$Wр = %1 = %2 грн.\r").arg(l[3], v(fld::PayWa)));
-        write(report, QStringLiteral("$Wq = %1 = %2 грн.\r").arg(l[4], v(fld::PayWq)));
-        write(report, QStringLiteral("$Ws = %1 = %2 грн.\r\r").arg(l[5], v(fld::PayWs)));
+        write(report, QStringLiteral("$Wр = %1 = %2 грн%3.\r").arg(l[3].terms, v(fld::PayWa), note(3, fld::PayWa)));
+        write(report, QStringLiteral("$Wq = %1 = %2 грн%3.\r").arg(l[4].terms, v(fld::PayWq), note(4, fld::PayWq)));
+        write(report, QStringLiteral("$Ws = %1 = %2 грн%3.\r\r").arg(l[5].terms, v(fld::PayWs), note(5, fld::PayWs)));
     }
 }
 
@@ -269,13 +295,14 @@ void WriteCompensatedDailyCalculations(ReportContext &report)
     const TTable &variants = *report.data.tblProj2;
     const TTable &project = *report.data.tblProj0;
     forEachReportedVariant(report, [&] {
-        const QStringList l = joinedValues(*report.data.tblProj3, {fld::Wak, fld::Wqk, fld::Wsk, fld::PayWak, fld::PayWqk, fld::PayWsk});
+        const QList<DaySum> l = joinedValues(report, *report.data.tblProj3, {fld::Wak, fld::Wqk, fld::Wsk, fld::PayWak, fld::PayWqk, fld::PayWsk});
         const auto v = [&variants](const QString &field) { return text(variants, field); };
         const auto p = [&project](const QString &field) { return text(project, field); };
+        const auto note = [&](int i, const QString &field) { return sumNote(report, l[i], variants, field); };
         WriteWordLeadLine(report.word, QStringLiteral("Вариант %1.\r").arg(v(fld::VarNum)));
-        write(report, QStringLiteral("Wpк = %1 = %2 кВтч.\r").arg(l[0], v(fld::Wak)));
-        write(report, QStringLiteral("Wqк = %1 = %2 кВАрч.\r").arg(l[1], v(fld::Wqk)));
-        write(report, QStringLiteral("Wsк = %1 = %2 кВАч.\r").arg(l[2], v(fld::Wsk)));
+        write(report, QStringLiteral("Wpк = %1 = %2 кВтч%3.\r").arg(l[0].terms, v(fld::Wak), note(0, fld::Wak)));
+        write(report, QStringLiteral("Wqк = %1 = %2 кВАрч%3.\r").arg(l[1].terms, v(fld::Wqk), note(1, fld::Wqk)));
+        write(report, QStringLiteral("Wsк = %1 = %2 кВАч%3.\r").arg(l[2].terms, v(fld::Wsk), note(2, fld::Wsk)));
         write(report, QStringLiteral("cos(fк) = %1 / %2 = %3.\r").arg(v(fld::Wak), v(fld::Wsk), v(fld::Cosf_i)));
         write(report, QStringLiteral("tg(fк) = %1 / %2 = %3.\r").arg(v(fld::Wqk), v(fld::Wak), v(fld::Tgf_i)));
         if (billed(report)) {
@@ -283,9 +310,9 @@ void WriteCompensatedDailyCalculations(ReportContext &report)
             write(report, zoneDayLine(QStringLiteral("$Wqк"), v(fld::PayWqk)));
             write(report, zoneDayLine(QStringLiteral("$Wsк"), v(fld::PayWsk)));
         } else {
-            write(report, QStringLiteral("$Wрк = %1 = %2 грн.\r").arg(l[3], v(fld::PayWak)));
-            write(report, QStringLiteral("$Wqк = %1 = %2 грн.\r").arg(l[4], v(fld::PayWqk)));
-            write(report, QStringLiteral("$Wsк = %1 = %2 грн.\r").arg(l[5], v(fld::PayWsk)));
+            write(report, QStringLiteral("$Wрк = %1 = %2 грн%3.\r").arg(l[3].terms, v(fld::PayWak), note(3, fld::PayWak)));
+            write(report, QStringLiteral("$Wqк = %1 = %2 грн%3.\r").arg(l[4].terms, v(fld::PayWqk), note(4, fld::PayWqk)));
+            write(report, QStringLiteral("$Wsк = %1 = %2 грн%3.\r").arg(l[5].terms, v(fld::PayWsk), note(5, fld::PayWsk)));
         }
         write(report, QStringLiteral("dWpк = %1-%2 = %3 кВтч.\r").arg(p(fld::Wa), v(fld::Wak), v(fld::DWak)));
         write(report, QStringLiteral("dWqк = %1-%2 = %3 кВАрч.\r").arg(p(fld::Wq), v(fld::Wqk), v(fld::DWqk)));

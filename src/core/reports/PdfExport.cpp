@@ -133,7 +133,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
     report(ProgressScale);
 }
 
-void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString &pdfPath, ProgressControl *control)
+void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString &pdfPath, ProgressControl *control,
+                            const QString &intervalTable)
 {
     checkOutputFile(pdfPath);
     QTemporaryDir work;
@@ -150,7 +151,7 @@ void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString 
     WordApplication word;
     const QString docx = work.filePath(QStringLiteral("report.docx"));
     word.setTargetFile(docx);
-    ExportProjectReport(data, word, allVariants, reportFeedback);
+    ExportProjectReport(data, word, allVariants, reportFeedback, intervalTable);
     ConvertToPdf(docx, pdfPath, control);
 }
 

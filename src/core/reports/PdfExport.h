@@ -24,7 +24,8 @@ void ConvertToPdf(const QString &docxPath, const QString &pdfPath, ProgressContr
 
 // The project report (allVariants) or the variant report with the current report settings,
 // written as a PDF file and nothing else. The control sees the report and then the conversion.
+// intervalTable: as for ExportProjectReport.
 void ExportProjectReportPdf(TDataModule1 &data, bool allVariants, const QString &pdfPath,
-                            ProgressControl *control = nullptr);
+                            ProgressControl *control = nullptr, const QString &intervalTable = {});
 
 } // namespace korvan

@@ -12,6 +12,8 @@
 #include "core/reports/BillsReport.h"
 #include "core/reports/EconomicsReport.h"
 #include "core/reports/FormulaTexts.h"
+#include "core/reports/HourlyReport.h"
+#include "core/reports/IntervalTable.h"
 #include "core/reports/ReportContext.h"
 #include "core/reports/ReportFrontPage.h"
 #include "core/reports/ReportTables.h"
@@ -70,15 +72,22 @@ void writeProjectPart(ReportContext &r)
                         p(fld::YearDay) + QStringLiteral(".\r\r"));
     }
     if (r.on(F::SutGr)) {
-        WriteDataSetTable(
-            r, QStringLiteral("Суточный график нагрузки электроустановки (без компенсации реактивной мощности)."),
-            *d.tblProj1, nullptr, false, false, LoadPeriodFields);
+        const QString title =
+            QStringLiteral("Суточный график нагрузки электроустановки (без компенсации реактивной мощности).");
+        if (r.byHour)
+            WriteHourlyLoadTable(r, title);
+        else
+            WriteDataSetTable(r, title, *d.tblProj1, nullptr, false, false, LoadPeriodFields);
         if (r.on(F::SutGrPrim))
             WriteTableLegend(r, d.tblProj1->tableName(), loadPeriodColumns(), false);
         if (r.on(F::SutGrFormula))
             WritePeriodFormulas(r);
-        if (r.on(F::SutGrScore))
-            WritePeriodCalculations(r);
+        if (r.on(F::SutGrScore)) {
+            if (r.byHour)
+                WriteHourlyPeriodCalculations(r);
+            else
+                WritePeriodCalculations(r);
+        }
     }
     r.progress.step();
     struct Totals {
@@ -268,22 +277,31 @@ void WriteInstallationCharacteristic(ReportContext &r, bool variantLine)
     r.progress.step();
 
     if (r.on(F::SutGrKomp)) {
-        WriteDataSetTable(
-            r, QStringLiteral("Суточный график нагрузки электроустановки (с компенсацией реактивной мощности)."),
-            *d.tblProj3, nullptr, false, false, CompensatedPeriodFields);
+        const QString title =
+            QStringLiteral("Суточный график нагрузки электроустановки (с компенсацией реактивной мощности).");
+        const bool byHour = r.byHour && !d.tblProj3->isEmpty();
+        if (byHour)
+            WriteHourlyCompensatedTable(r, title);
+        else
+            WriteDataSetTable(r, title, *d.tblProj3, nullptr, false, false, CompensatedPeriodFields);
         if (r.on(F::SutGrKompPrim))
             WriteTableLegend(r, d.tblProj3->tableName(), compensatedPeriodColumns(), false);
         if (r.on(F::SutGrKompFormula))
             WriteCompensatedPeriodFormulas(r);
-        if (r.on(F::SutGrKompScore))
-            WriteCompensatedPeriodCalculations(r);
+        if (r.on(F::SutGrKompScore)) {
+            if (byHour)
+                WriteHourlyCompensatedCalculations(r);
+            else
+                WriteCompensatedPeriodCalculations(r);
+        }
     }
     WriteResonanceCheck(r);
     WriteTransformerCheck(r);
     r.progress.step();
 }
 
-void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants, const ReportFeedback &feedback)
+void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants, const ReportFeedback &feedback,
+                         const QString &intervalTable)
 {
     ReportContext report{data,
                          word,
@@ -298,6 +316,8 @@ void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVari
         report.front = reportFront(data.store(), kod);
         report.engineer = reportEngineer(data.store(), kod);
     }
+    report.byHour = reportsGraphByTheHour(data);
+    report.intervalTable = intervalTable;
     if (feedback.busy)
         feedback.busy(true);
     // The closing steps run however the report ends; a failure to save is reported after the

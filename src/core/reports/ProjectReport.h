@@ -25,8 +25,10 @@ struct ReportFeedback {
 // same afterwards, the load periods and compensated periods stand on their last records.
 // However it ends, the document is released (saved and opened, DisconnectWord) with what was
 // written; a failure then raises its KorvanError.
+// A graph of periods shorter than an hour is reported by the hour: intervalTable is the name of
+// the spreadsheet of its intervals that the report names (IntervalTable.h writes it).
 void ExportProjectReport(TDataModule1 &data, WordApplication &word, bool allVariants,
-                         const ReportFeedback &feedback = {});
+                         const ReportFeedback &feedback = {}, const QString &intervalTable = {});
 
 // The characteristic of the current variant's installation (its type, power, modules, losses,
 // price and selection mode), then its compensated load periods with what the settings add to them.

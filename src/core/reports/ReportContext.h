@@ -5,11 +5,13 @@
 #include "core/reports/ReportSettings.h"
 
 #include <functional>
+#include <memory>
 
 namespace korvan {
 
 class TDataModule1;
 class WordApplication;
+struct StoredProjectCalculation;
 
 // The progress bar of a report: reset to 0 with its maximum, one step at a time, never beyond
 // the maximum.
@@ -45,6 +47,12 @@ struct ReportContext {
     // The outline level of the section headings written now: 2 inside an installation of the
     // project report.
     int sectionLevel = 1;
+    // A graph of periods shorter than an hour is reported by the hour; its intervals go to the
+    // spreadsheet of this name beside the report (empty: none is written).
+    bool byHour = false;
+    QString intervalTable = {};
+    // The project's calculation, for the unrounded sums of the hours: read at its first use.
+    std::shared_ptr<const StoredProjectCalculation> calculation = {};
 
     bool on(ReportFlag flag) const { return settings.on(flag); }
 };

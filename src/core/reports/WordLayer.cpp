@@ -108,25 +108,25 @@ void DisconnectWord(WordApplication &word, bool exportFailed) { word.disconnect(
 
 void InsertWordText(WordApplication &word, const QString &text) { selection(word).insertAfter(text); }
 
-void WriteWordText(WordApplication &word, const QString &text)
+void WriteWordText(WordApplication &word, const QString &text, int size)
 {
     WordSelection &sel = selection(word);
     sel.insertAfter(text);
     WordFont font = sel.font();
     font.setName(CyrFont);
-    font.setSize(12);
+    font.setSize(size);
     font.setSubscript(false);
     font.setSuperscript(false);
     sel.collapse(wdCollapseEnd);
 }
 
-void WriteWordSuperscript(WordApplication &word, const QString &text)
+void WriteWordSuperscript(WordApplication &word, const QString &text, int size)
 {
     WordSelection &sel = selection(word);
     sel.insertAfter(QStringLiteral(" ") + text);
     WordFont font = sel.font();
     font.setName(CyrFont);
-    font.setSize(12);
+    font.setSize(size);
     font.setSuperscript(true);
     sel.collapse(wdCollapseEnd);
 }
@@ -220,19 +220,19 @@ void WriteWordLeadLine(WordApplication &word, const QString &text)
         story.setKeepWithNext(i, true);
 }
 
-void WriteWordFormula(WordApplication &word, const QString &text)
+void WriteWordFormula(WordApplication &word, const QString &text, int size)
 {
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype open = text.indexOf(QStringLiteral("^{"), from);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open + 2);
         if (open < 0 || close < 0) {
-            WriteWordText(word, text.mid(from));
+            WriteWordText(word, text.mid(from), size);
             return;
         }
         if (open > from)
-            WriteWordText(word, text.mid(from, open - from));
-        WriteWordSuperscript(word, text.mid(open + 2, close - open - 2));
+            WriteWordText(word, text.mid(from, open - from), size);
+        WriteWordSuperscript(word, text.mid(open + 2, close - open - 2), size);
         from = close + 1;
     }
 }

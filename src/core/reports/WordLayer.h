@@ -29,10 +29,10 @@ float MillimetresToPoints(int millimetres);
 
 // Appends text at the selection and leaves it selected, for FormatWordSelection.
 void InsertWordText(WordApplication &word, const QString &text);
-// Appends text in "Times New Roman Cyr" 12, neither raised nor lowered.
-void WriteWordText(WordApplication &word, const QString &text);
+// Appends text in "Times New Roman Cyr" 12 (or the size given), neither raised nor lowered.
+void WriteWordText(WordApplication &word, const QString &text, int size = 12);
 // Appends a blank and the text, both raised ("Times New Roman Cyr" 12): exponents such as "2".
-void WriteWordSuperscript(WordApplication &word, const QString &text);
+void WriteWordSuperscript(WordApplication &word, const QString &text, int size = 12);
 // Sets name, size, bold and italic on the selection, then collapses it to its end.
 void FormatWordSelection(WordApplication &word, const QString &fontName, int size, bool bold, bool italic);
 void CollapseWordSelection(WordApplication &word, WdCollapseDirection direction);
@@ -57,6 +57,6 @@ void WriteWordLeadLine(WordApplication &word, const QString &text);
 void WriteWordParagraph(WordApplication &word, const QString &text, int size = 12);
 // Running text in which "^{...}" marks an exponent: "S = (P^{2} + Q^{2})^{1/2}" writes the plain
 // parts with WriteWordText and each exponent with WriteWordSuperscript.
-void WriteWordFormula(WordApplication &word, const QString &text);
+void WriteWordFormula(WordApplication &word, const QString &text, int size = 12);
 
 } // namespace korvan

@@ -1,5 +1,6 @@
 // TSelKU_Fm: the «Выбор конденсаторной установки» dialog with the analysis table.
 #include "gui/compensation/TSelKU_Fm.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/data/Fields.h"
 
 #include "core/calc/AnalysisRules.h"

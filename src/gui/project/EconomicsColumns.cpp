@@ -1,6 +1,7 @@
 #include "gui/project/EconomicsColumns.h"
 
 #include "core/calc/Numbers.h"
+#include "core/compensation/AnalysisEconomics.h"
 #include "core/data/TDataModule1.h"
 #include "core/project/EconomicsCommands.h"
 #include "gui/widgets/StoreCache.h"

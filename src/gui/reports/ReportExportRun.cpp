@@ -5,11 +5,13 @@
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
 #include "core/Messages.h"
+#include "core/reports/IntervalTable.h"
 #include "core/reports/PdfExport.h"
 #include "core/reports/ProjectReport.h"
 #include "core/reports/WordApplication.h"
 #include "gui/widgets/LongWork.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace korvan {
@@ -25,6 +27,11 @@ QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &wo
     if (pdf && !temp.isValid())
         throw KorvanError(QStringLiteral("Не удалось создать временную папку для отчета."));
     const QString docx = temp.filePath(QStringLiteral("report.docx"));
+    // A graph read by the hour has its intervals in a spreadsheet beside the report, which names it.
+    const QString intervals = reportsGraphByTheHour(data)
+                                  ? (pdf ? intervalTablePathFor(pdfPath) : word.newDocumentPath(QStringLiteral("xlsx")))
+                                  : QString();
+    const QString intervalName = intervals.isEmpty() ? QString() : QFileInfo(intervals).fileName();
     WordApplication pdfWord;
     pdfWord.setTargetFile(docx);
     WordApplication &target = pdf ? pdfWord : word;
@@ -48,12 +55,18 @@ QString runReportExport(QWidget *parent, TDataModule1 &data, WordApplication &wo
             TDataModule1 module(*own);
             rows.placeOn(module);
             rows.throwIfGone(module);
-            ExportProjectReport(module, target, allVariants, {control.progress(), {}});
+            ExportProjectReport(module, target, allVariants, {control.progress(), {}}, intervalName);
+            if (!intervals.isEmpty())
+                WriteIntervalTable(module, allVariants, intervals);
         });
     } else {
         // An in-memory store's connection cannot be opened again: the report is read here, the
         // window repainting at each of its steps.
-        work.here([&] { ExportProjectReport(data, target, allVariants, {work.progress(), {}}); });
+        work.here([&] {
+            ExportProjectReport(data, target, allVariants, {work.progress(), {}}, intervalName);
+            if (!intervals.isEmpty())
+                WriteIntervalTable(data, allVariants, intervals);
+        });
     }
     if (!pdf)
         return word.documentPath();

@@ -5,7 +5,7 @@
 #include "core/data/TTable.h"
 #include "core/hints/Hints.h"
 #include "core/Messages.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 #include "gui/dialogs/ModalDialog.h"
 #include "gui/ui/CommandGuard.h"
 #include "gui/ui/HintUnit.h"

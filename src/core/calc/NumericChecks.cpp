@@ -1,4 +1,4 @@
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 #include "core/calc/Numbers.h"
 
