@@ -182,10 +182,10 @@ private slots:
         in.variants = {v};
         const ProjectCalculation out = calculateProject(in);
 
-        // Every stored value is rounded to two decimals; with the switched power the reactive
-        // power left is rounded before it becomes energy.
+        // The day's payment sums the unrounded energies times the prices; with the switched power
+        // the reactive power left is rounded (as stored) before it becomes energy.
         const auto R2 = [](double x) { return std::round(x * 100) / 100; };
-        const auto bill = [&](double P, double Q) { return R2(R2(R2(P * 24) * 2.0) + R2(R2(Q * 24) * 0.5)); };
+        const auto bill = [&](double P, double Q) { return R2(P * 24 * 2.0 + Q * 24 * 0.5); };
         const double S0 = std::sqrt(750.0 * 750 + 600.0 * 600), S1 = std::sqrt(750.0 * 750 + 250.0 * 250);
         const double before = bill(750 + 10.5 * S0 * S0 / 1e6 + 1.5, 600 + 20 + 6 * S0 * S0 / 1e5);
         const double after = bill(750 + 10.5 * S1 * S1 / 1e6 + 1.5, R2(600 + 20 + 6 * S1 * S1 / 1e5 - 350));
