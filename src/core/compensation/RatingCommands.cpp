@@ -7,7 +7,7 @@
 #include "core/data/ResonanceTables.h"
 #include "core/data/Store.h"
 #include "core/data/TDataModule1.h"
-#include "core/NumericChecks.h"
+#include "core/calc/NumericChecks.h"
 
 namespace korvan {
 
