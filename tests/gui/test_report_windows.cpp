@@ -62,6 +62,8 @@ class TestReportWindows : public QObject {
     struct Dialog {
         TestData t;
         MessageRecorder rec;
+        // Closed with a change, the dialog gives it up unless a test answers otherwise.
+        SaveAnswers save;
         std::unique_ptr<TParRepFm> fm;
         Dialog()
         {
@@ -113,9 +115,9 @@ private slots:
         d.click(F::SutGr);
         QVERIFY(d.report().editing());
         // Closed with a change, it asks; Да stores the record.
-        SaveAnswers save(SaveAnswer::Save);
+        d.save.answers = {SaveAnswer::Save};
         d.fm->close();
-        QCOMPARE(save.asked, QStringList{"Сохранить изменения?"});
+        QCOMPARE(d.save.asked, QStringList{"Сохранить изменения?"});
         QVERIFY(!d.report().editing());
         QCOMPARE(storedFlag(d.t, "SutGr"), QVariant(false));
         QCOMPARE(storedFlag(d.t, "SutGrPrim"), QVariant(false));
@@ -297,7 +299,9 @@ private slots:
         bottom->setFocus(Qt::TabFocusReason);
         QCOMPARE(d.rec.errors.size(), 1);
 
-        // A5 landscape leaves 148 mm of height: 150 + 20 no longer fits, and closing says so.
+        // A5 landscape leaves 148 mm of height: 150 + 20 no longer fits, and closing says so (Да to
+        // the question on closing runs OK's checks).
+        d.save.answers = {SaveAnswer::Save, SaveAnswer::Save};
         d.fm->findChild<QAbstractButton *>("rdgPaperSize2")->click();
         d.fm->findChild<QAbstractButton *>("rdgPaperOrient1")->click();
         d.fm->close();
@@ -309,6 +313,7 @@ private slots:
         typeMargin(top, "100");
         d.fm->close();
         QVERIFY(!d.fm->isVisible());
+        QCOMPARE(d.save.asked.size(), 2);
         QCOMPARE(d.rec.errors.size(), 2);
         QCOMPARE(storedFlag(d.t, "TopMargin").toInt(), 100);
     }
@@ -441,6 +446,8 @@ private slots:
     {
         TestData t;
         MessageRecorder rec;
+        // Choosing a record is no change to ask about on closing.
+        SaveAnswers save;
         RecordingOpener opener;
         QTemporaryDir out;
         createThreeVariantProject(*t.data);
@@ -471,6 +478,7 @@ private slots:
         const QStringList texts = SavedReport(opener.opened.last()).paragraphTexts();
         QVERIFY(!texts.contains(QStringLiteral("Цех №1.")));
         QVERIFY(!texts.filter("Тариф").isEmpty());
+        QCOMPARE(save.asked, QStringList());
     }
 };
 
