@@ -83,7 +83,7 @@ private slots:
                 registered << QLatin1String(t.name);
                 QStringList expected;
                 if (t.definition())
-                    continue; // the specification's tables are checked by every opening
+                    continue; // the original tables are checked by every opening
                 for (const RegisteredColumn &c : t.columns)
                     expected << QLatin1String(c.name) + QLatin1Char(' ') + store.engine().valueType(c.type);
                 QVERIFY2(store.engine().columnsOf(QLatin1String(t.name)) == expected,

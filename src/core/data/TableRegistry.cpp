@@ -1,5 +1,5 @@
 // Every table of the store once: who owns its rows, its key, the format version it came with,
-// how it follows a project, and, for the tables beside the specification's, its columns. A new
+// how it follows a project, and, for the tables beside the original ones, its columns. A new
 // table is a row here; the registry test fails until it is.
 #include "core/data/TableRegistry.h"
 

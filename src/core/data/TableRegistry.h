@@ -30,7 +30,7 @@ enum class TableOwner {
 // How a row goes when its owner's row is deleted.
 enum class DeletedBy {
     Nothing, // it has no owner
-    Cursor,  // the owner's cursor deletes it with its cascade (the specification's tables)
+    Cursor,  // the owner's cursor deletes it with its cascade (the original tables)
     Trigger, // the store's trigger on the owner deletes it, whichever code deletes the owner
 };
 
@@ -40,7 +40,7 @@ struct RegisteredColumn {
     bool required;
 };
 
-// One table of the store, described once. The specification's fifteen tables keep their own
+// One table of the store, described once. The fifteen original tables keep their own
 // description (Schema.h, its fields in their stored order); the tables beside them are described
 // here with every column. Schema creation and migration of the side tables stay with the code
 // that owns them; a test holds the two together (every created table is registered, with these
@@ -59,7 +59,7 @@ struct RegisteredTable {
     std::vector<const char *> matchBy;                        // merging stores: the same row by these
     std::vector<RegisteredColumn> columns;                    // side tables: every column in order
 
-    // The specification's table of that name, or nullptr for a side table.
+    // The original table of that name, or nullptr for a side table.
     const TableDef *definition() const;
     // Whether its rows get keys of their own (Kod), which links elsewhere follow when rows are copied.
     bool ownKeys() const { return definition() != nullptr; }
